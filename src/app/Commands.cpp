@@ -1,0 +1,41 @@
+#include "app/Commands.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tralune::app {
+
+namespace {
+int runVersion(std::span<char*>) {
+    std::printf("Tralune %s\n", TRALUNE_VERSION);
+    return kExitOk;
+}
+
+int runHelp(std::span<char*>) {
+    printUsage(stdout);
+    return kExitOk;
+}
+
+const std::array kCommands{
+    Command{"help", "show this help", runHelp},
+    Command{"version", "print the version", runVersion},
+};
+}  // namespace
+
+std::span<const Command> commands() { return kCommands; }
+
+const Command* findCommand(std::string_view name) {
+    auto it = std::find_if(kCommands.begin(), kCommands.end(),
+                           [&](const Command& c) { return c.name == name; });
+    return it == kCommands.end() ? nullptr : &*it;
+}
+
+void printUsage(std::FILE* to) {
+    std::fprintf(to, "usage: tralune              start the tray translator (needs a display)\n");
+    for (const Command& c : kCommands) {
+        std::fprintf(to, "       tralune %-12.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+                     static_cast<int>(c.synopsis.size()), c.synopsis.data());
+    }
+}
+
+}  // namespace tralune::app

@@ -1,0 +1,77 @@
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "app/Commands.h"
+#include "core/persistence/AppPaths.h"
+#include "core/persistence/JsonFileDefaults.h"
+#include "core/persistence/UserDefaults.h"
+#include "core/runtime/Log.h"
+#include "platform/linux/SyslogSink.h"
+#include "ui/runtime/QtMainQueue.h"
+#include "ui/shell/TrayAgent.h"
+#include "ui/shell/UnixSignals.h"
+
+namespace {
+
+bool hasEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+void configureLogging() {
+    tralune::logging::addSink(std::make_shared<tralune::linux_desktop::SyslogSink>());
+    if (hasEnv("TRALUNE_LOG_STDERR")) tralune::logging::addSink(std::make_shared<tralune::StderrLogSink>());
+    if (hasEnv("TRALUNE_DEBUG")) tralune::logging::setMinimumLevel(tralune::LogLevel::debug);
+}
+
+int runGui(int argc, char** argv) {
+    if (!hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY") && !hasEnv("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "tralune: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+                             "start it inside a desktop session, or see `tralune help`\n");
+        return tralune::app::kExitFailure;
+    }
+    QApplication::setApplicationName(QStringLiteral("Tralune"));
+    QApplication::setDesktopFileName(QString::fromUtf8(tralune::kApplicationId.data(),
+                                                       static_cast<int>(tralune::kApplicationId.size())));
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    tralune::ui::QtMainQueue mainQueue;
+    const auto paths = tralune::AppPaths::fromProcessEnvironment();
+    tralune::UserDefaults defaults(std::make_unique<tralune::JsonFileDefaults>(paths.defaultsFile()));
+
+    tralune::ui::UnixSignals unixSignals;
+    QObject::connect(&unixSignals, &tralune::ui::UnixSignals::terminationRequested, &application,
+                     [](int) { QApplication::quit(); });
+    tralune::ui::TrayAgent tray;
+    QObject::connect(&tray, &tralune::ui::TrayAgent::quitRequested, &application, &QApplication::quit);
+
+    tralune::Logger("app").info("Tralune started");
+    const int status = QApplication::exec();
+    tralune::Logger("app").info("Tralune quit");
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    configureLogging();
+    if (argc > 1 && argv[1][0] != '-') {
+        const auto* command = tralune::app::findCommand(argv[1]);
+        if (!command) {
+            std::fprintf(stderr, "tralune: unknown command '%s'\n", argv[1]);
+            tralune::app::printUsage(stderr);
+            return tralune::app::kExitUsage;
+        }
+        return command->run(std::span<char*>(argv + 2, static_cast<std::size_t>(argc - 2)));
+    }
+    if (argc > 1 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        tralune::app::printUsage(stdout);
+        return tralune::app::kExitOk;
+    }
+    if (argc > 1 && std::string_view(argv[1]) == "--version") return tralune::app::findCommand("version")->run({});
+    return runGui(argc, argv);
+}
