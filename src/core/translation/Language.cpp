@@ -1,8 +1,12 @@
 #include "core/translation/Language.h"
 
+#include <unicode/locid.h>
+
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
+
+#include "core/platform/PreferredLanguages.h"
 
 namespace tralune {
 
@@ -60,6 +64,24 @@ const std::unordered_map<std::string_view, const Language*>& byCode() {
     return map;
 }
 
+// The catalogue code an identifier stands for, before the catalogue lookup.
+std::string codeForIdentifier(const std::string& identifier) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icu::Locale::forLanguageTag(identifier, status);
+    if (U_FAILURE(status) || locale.isBogus())
+        locale = icu::Locale::createCanonical(identifier.c_str());
+    std::string code = locale.isBogus() ? "" : locale.getLanguage();
+    if (code.empty()) return identifier;
+    if (code == "zh") {
+        const std::string_view script = locale.getScript();
+        const std::string_view region = locale.getCountry();
+        if (script == "Hant") return "zh-Hant";
+        return region == "TW" || region == "HK" || region == "MO" ? "zh-Hant" : "zh-Hans";
+    }
+    if (code == "no") return "nb";
+    return code;
+}
+
 }  // namespace
 
 const std::vector<Language>& Language::all() {
@@ -80,6 +102,21 @@ std::optional<Language> Language::matching(std::string_view tag) {
                            [&](const Language& l) { return l.nlLanguage == tag; });
     if (it == catalogue.end()) return std::nullopt;
     return *it;
+}
+
+std::vector<Language> Language::preferredAmong(const std::vector<std::string>& identifiers) {
+    std::vector<Language> result;
+    for (const std::string& identifier : identifiers) {
+        auto language = named(codeForIdentifier(identifier));
+        if (language && std::find(result.begin(), result.end(), *language) == result.end()) {
+            result.push_back(std::move(*language));
+        }
+    }
+    return result;
+}
+
+std::vector<Language> Language::systemPreferred(const PreferredLanguages& system) {
+    return preferredAmong(system.preferredLanguages());
 }
 
 }  // namespace tralune

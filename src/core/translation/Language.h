@@ -7,6 +7,8 @@
 
 namespace tralune {
 
+class PreferredLanguages;
+
 // A language tag as the language recogniser reports it ("en", "zh-Hans", "nb", …). Tags of
 // languages outside the catalogue are valid too.
 using LanguageTag = std::string;
@@ -29,6 +31,12 @@ struct Language {
     static std::optional<Language> named(std::string_view code);
     // The first entry, in catalogue order, whose recogniser tag equals `tag`.
     static std::optional<Language> matching(std::string_view tag);
+    // The catalogue entries for the user's system languages, in the user's order, without
+    // duplicates. Read afresh on every call.
+    static std::vector<Language> systemPreferred(const PreferredLanguages& system);
+    // The same rule over a list of language identifiers ("zh-HK" is Chinese (Traditional),
+    // "no-NO" is Norwegian).
+    static std::vector<Language> preferredAmong(const std::vector<std::string>& identifiers);
 };
 
 }  // namespace tralune
