@@ -146,6 +146,12 @@ std::string_view graphemePrefix(std::string_view utf8, std::size_t maxCount) {
     return utf8.substr(0, walkGraphemes(utf8, maxCount).first);
 }
 
+std::string_view graphemeSuffix(std::string_view utf8, std::size_t maxCount) {
+    const std::size_t count = graphemeCount(utf8);
+    if (count <= maxCount) return utf8;
+    return utf8.substr(walkGraphemes(utf8, count - maxCount).first);
+}
+
 std::string languageDisplayName(std::string_view languageTag, std::string_view interfaceLocaleId) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale language = icu::Locale::forLanguageTag(std::string(languageTag), status);

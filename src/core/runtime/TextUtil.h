@@ -20,6 +20,8 @@ std::size_t graphemeCount(std::string_view utf8);
 // The first `maxCount` user-perceived characters; the whole text when it is shorter. Only the
 // prefix is examined, however long the text is.
 std::string_view graphemePrefix(std::string_view utf8, std::size_t maxCount);
+// The last `maxCount` user-perceived characters; the whole text when it is shorter.
+std::string_view graphemeSuffix(std::string_view utf8, std::size_t maxCount);
 
 // The name of the language with this tag ("fr", "zh-Hant", "nb") in the interface locale
 // (an identifier such as "de", "de-DE" or "de_DE.UTF-8"). The locale is always explicit: the

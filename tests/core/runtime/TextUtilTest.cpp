@@ -61,6 +61,9 @@ TEST(TextUtil, PrefixNeverSplitsACharacter) {
     EXPECT_EQ(graphemePrefix("🇳🇴🇫🇷", 1), "🇳🇴");
     EXPECT_EQ(graphemePrefix("short", 600), "short");
     EXPECT_EQ(graphemePrefix("abc", 0), "");
+    EXPECT_EQ(graphemeSuffix("a🇳🇴e\u0301", 2), "🇳🇴e\u0301");
+    EXPECT_EQ(graphemeSuffix("abc", 5), "abc");
+    EXPECT_EQ(graphemeSuffix("abc", 0), "");
 
     std::string longText;
     for (int i = 0; i < 5000; ++i) longText += "é";
