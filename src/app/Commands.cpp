@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "app/DefaultsCommand.h"
+
 namespace tralune::app {
 
 namespace {
@@ -17,12 +19,17 @@ int runHelp(std::span<char*>) {
 }
 
 const std::array kCommands{
+    Command{"defaults",
+            "read, write or delete settings (read [KEY], write KEY -TYPE VALUE…, delete KEY)",
+            runDefaults},
     Command{"help", "show this help", runHelp},
     Command{"version", "print the version", runVersion},
 };
 }  // namespace
 
-std::span<const Command> commands() { return kCommands; }
+std::span<const Command> commands() {
+    return kCommands;
+}
 
 const Command* findCommand(std::string_view name) {
     auto it = std::find_if(kCommands.begin(), kCommands.end(),
@@ -33,8 +40,8 @@ const Command* findCommand(std::string_view name) {
 void printUsage(std::FILE* to) {
     std::fprintf(to, "usage: tralune              start the tray translator (needs a display)\n");
     for (const Command& c : kCommands) {
-        std::fprintf(to, "       tralune %-12.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
-                     static_cast<int>(c.synopsis.size()), c.synopsis.data());
+        std::fprintf(to, "       tralune %-12.*s %.*s\n", static_cast<int>(c.name.size()),
+                     c.name.data(), static_cast<int>(c.synopsis.size()), c.synopsis.data());
     }
 }
 
