@@ -1,5 +1,7 @@
 #include "app/Commands.h"
 
+#include "app/KeysCommand.h"
+
 #include <algorithm>
 #include <array>
 
@@ -18,11 +20,14 @@ int runHelp(std::span<char*>) {
 
 const std::array kCommands{
     Command{"help", "show this help", runHelp},
+    Command{"keys", "list | set PROVIDER | remove PROVIDER: the stored API keys", runKeys},
     Command{"version", "print the version", runVersion},
 };
 }  // namespace
 
-std::span<const Command> commands() { return kCommands; }
+std::span<const Command> commands() {
+    return kCommands;
+}
 
 const Command* findCommand(std::string_view name) {
     auto it = std::find_if(kCommands.begin(), kCommands.end(),
@@ -33,8 +38,8 @@ const Command* findCommand(std::string_view name) {
 void printUsage(std::FILE* to) {
     std::fprintf(to, "usage: tralune              start the tray translator (needs a display)\n");
     for (const Command& c : kCommands) {
-        std::fprintf(to, "       tralune %-12.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
-                     static_cast<int>(c.synopsis.size()), c.synopsis.data());
+        std::fprintf(to, "       tralune %-12.*s %.*s\n", static_cast<int>(c.name.size()),
+                     c.name.data(), static_cast<int>(c.synopsis.size()), c.synopsis.data());
     }
 }
 
