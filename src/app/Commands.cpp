@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "app/DefaultsCommand.h"
+
 namespace tralune::app {
 
 namespace {
@@ -19,6 +21,9 @@ int runHelp(std::span<char*>) {
 }
 
 const std::array kCommands{
+    Command{"defaults",
+            "read, write or delete settings (read [KEY], write KEY -TYPE VALUE…, delete KEY)",
+            runDefaults},
     Command{"help", "show this help", runHelp},
     Command{"keys", "list | set PROVIDER | remove PROVIDER: the stored API keys", runKeys},
     Command{"version", "print the version", runVersion},

@@ -23,35 +23,31 @@ bool hasEnv(const char* name) {
 
 void configureLogging() {
     tralune::logging::addSink(std::make_shared<tralune::linux_desktop::SyslogSink>());
-    if (hasEnv("TRALUNE_LOG_STDERR"))
-        tralune::logging::addSink(std::make_shared<tralune::StderrLogSink>());
+    if (hasEnv("TRALUNE_LOG_STDERR")) tralune::logging::addSink(std::make_shared<tralune::StderrLogSink>());
     if (hasEnv("TRALUNE_DEBUG")) tralune::logging::setMinimumLevel(tralune::LogLevel::debug);
 }
 
 int runGui(int argc, char** argv) {
     if (!hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY") && !hasEnv("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr,
-                     "tralune: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
-                     "start it inside a desktop session, or see `tralune help`\n");
+        std::fprintf(stderr, "tralune: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+                             "start it inside a desktop session, or see `tralune help`\n");
         return tralune::app::kExitFailure;
     }
     QApplication::setApplicationName(QStringLiteral("Tralune"));
-    QApplication::setDesktopFileName(QString::fromUtf8(
-        tralune::kApplicationId.data(), static_cast<int>(tralune::kApplicationId.size())));
+    QApplication::setDesktopFileName(QString::fromUtf8(tralune::kApplicationId.data(),
+                                                       static_cast<int>(tralune::kApplicationId.size())));
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 
     tralune::ui::QtMainQueue mainQueue;
     const auto paths = tralune::AppPaths::fromProcessEnvironment();
-    tralune::UserDefaults defaults(
-        std::make_unique<tralune::JsonFileDefaults>(paths.defaultsFile()));
+    tralune::UserDefaults defaults(std::make_unique<tralune::JsonFileDefaults>(paths.defaultsFile()));
 
     tralune::ui::UnixSignals unixSignals;
     QObject::connect(&unixSignals, &tralune::ui::UnixSignals::terminationRequested, &application,
                      [](int) { QApplication::quit(); });
     tralune::ui::TrayAgent tray;
-    QObject::connect(&tray, &tralune::ui::TrayAgent::quitRequested, &application,
-                     &QApplication::quit);
+    QObject::connect(&tray, &tralune::ui::TrayAgent::quitRequested, &application, &QApplication::quit);
 
     tralune::Logger("app").info("Tralune started");
     const int status = QApplication::exec();
@@ -76,7 +72,6 @@ int main(int argc, char** argv) {
         tralune::app::printUsage(stdout);
         return tralune::app::kExitOk;
     }
-    if (argc > 1 && std::string_view(argv[1]) == "--version")
-        return tralune::app::findCommand("version")->run({});
+    if (argc > 1 && std::string_view(argv[1]) == "--version") return tralune::app::findCommand("version")->run({});
     return runGui(argc, argv);
 }
