@@ -22,7 +22,7 @@ protected:
         ASSERT_FALSE(dir.empty());
     }
     void TearDown() override {
-        EXPECT_TRUE(tralune::testing::processesWith(dir.string()).empty())
+        EXPECT_TRUE(tralune::testing::noneRemain(dir.string(), std::chrono::seconds(2)))
             << "a shell process was left behind";
         std::filesystem::remove_all(dir);
     }
@@ -88,7 +88,7 @@ TEST_F(PosixLoginShellTest, ABackgroundJobHoldingTheOutputDoesNotHoldTheRead) {
 export DEEPSEEK_API_KEY=bg-key
 exec /bin/sh -c "$4")");
     EXPECT_EQ(detect(shell, {}), (ProviderKeys{{Provider::deepSeek, "bg-key"}}));
-    EXPECT_TRUE(tralune::testing::processesWith("29.713").empty());
+    EXPECT_TRUE(tralune::testing::noneRemain("29.713", std::chrono::seconds(2)));
 }
 
 TEST_F(PosixLoginShellTest, LineBreaksInsideAValueAreKept) {

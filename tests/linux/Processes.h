@@ -100,6 +100,17 @@ inline std::vector<pid_t> processesWith(const std::string& needle) {
     return found;
 }
 
+// Whether every process matching `needle` is gone within `limit`. A killed process needs a
+// moment before it stops running.
+inline bool noneRemain(const std::string& needle, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!processesWith(needle).empty()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        usleep(10000);
+    }
+    return true;
+}
+
 inline std::filesystem::path makeTempDir(const char* prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "XXXXXX";
     if (!mkdtemp(pattern.data())) return {};
