@@ -1,5 +1,7 @@
 #include "app/Commands.h"
 
+#include "app/KeysCommand.h"
+
 #include <algorithm>
 #include <array>
 
@@ -23,6 +25,7 @@ const std::array kCommands{
             "read, write or delete settings (read [KEY], write KEY -TYPE VALUE…, delete KEY)",
             runDefaults},
     Command{"help", "show this help", runHelp},
+    Command{"keys", "list | set PROVIDER | remove PROVIDER: the stored API keys", runKeys},
     Command{"version", "print the version", runVersion},
 };
 }  // namespace
