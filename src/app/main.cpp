@@ -6,8 +6,10 @@
 
 #include "app/Commands.h"
 #include "core/persistence/AppPaths.h"
+#include "core/persistence/HistoryStore.h"
 #include "core/persistence/JsonFileDefaults.h"
 #include "core/persistence/UserDefaults.h"
+#include "core/runtime/AppRelauncher.h"
 #include "core/runtime/Log.h"
 #include "platform/linux/SyslogSink.h"
 #include "ui/runtime/QtMainQueue.h"
@@ -33,6 +35,9 @@ int runGui(int argc, char** argv) {
                              "start it inside a desktop session, or see `tralune help`\n");
         return tralune::app::kExitFailure;
     }
+    // Before QApplication takes its own options out of argv.
+    tralune::AppRelauncher::install(tralune::AppRelauncher::currentLaunch(argc, argv),
+                                    [] { QApplication::quit(); });
     QApplication::setApplicationName(QStringLiteral("Tralune"));
     QApplication::setDesktopFileName(QString::fromUtf8(tralune::kApplicationId.data(),
                                                        static_cast<int>(tralune::kApplicationId.size())));
@@ -42,6 +47,8 @@ int runGui(int argc, char** argv) {
     tralune::ui::QtMainQueue mainQueue;
     const auto paths = tralune::AppPaths::fromProcessEnvironment();
     tralune::UserDefaults defaults(std::make_unique<tralune::JsonFileDefaults>(paths.defaultsFile()));
+    tralune::HistoryStore::installShared(
+        std::make_unique<tralune::HistoryStore>(paths.dataDirectory, mainQueue));
 
     tralune::ui::UnixSignals unixSignals;
     QObject::connect(&unixSignals, &tralune::ui::UnixSignals::terminationRequested, &application,
@@ -52,6 +59,8 @@ int runGui(int argc, char** argv) {
     tralune::Logger("app").info("Tralune started");
     const int status = QApplication::exec();
     tralune::Logger("app").info("Tralune quit");
+    // Its pending file work finishes now, while the main queue it answers on still exists.
+    tralune::HistoryStore::installShared(nullptr);
     return status;
 }
 
