@@ -11,8 +11,10 @@
 
 #include "app/Commands.h"
 #include "core/persistence/AppPaths.h"
+#include "core/persistence/HistoryStore.h"
 #include "core/persistence/JsonFileDefaults.h"
 #include "core/persistence/UserDefaults.h"
+#include "core/runtime/AppRelauncher.h"
 #include "core/runtime/Log.h"
 #include "platform/linux/GnomeSystemShortcuts.h"
 #include "platform/linux/SyslogSink.h"
@@ -43,6 +45,9 @@ int runGui(int argc, char** argv) {
                      "start it inside a desktop session, or see `tralune help`\n");
         return tralune::app::kExitFailure;
     }
+    // Before QApplication takes its own options out of argv.
+    tralune::AppRelauncher::install(tralune::AppRelauncher::currentLaunch(argc, argv),
+                                    [] { QApplication::quit(); });
     QApplication::setApplicationName(QStringLiteral("Tralune"));
     QApplication::setDesktopFileName(QString::fromUtf8(
         tralune::kApplicationId.data(), static_cast<int>(tralune::kApplicationId.size())));
@@ -60,6 +65,8 @@ int runGui(int argc, char** argv) {
     tralune::SystemShortcuts::install(desktopShortcuts, desktopShortcuts);
     // Until the desktop's own layout can be read, keys are named as on a US keyboard.
     tralune::Shortcut::setKeyboardLayout(std::make_shared<tralune::sim::UsKeyboardLayout>());
+    tralune::HistoryStore::installShared(
+        std::make_unique<tralune::HistoryStore>(paths.dataDirectory, mainQueue));
 
     tralune::ui::UnixSignals unixSignals;
     QObject::connect(&unixSignals, &tralune::ui::UnixSignals::terminationRequested, &application,
@@ -71,6 +78,8 @@ int runGui(int argc, char** argv) {
     tralune::Logger("app").info("Tralune started");
     const int status = QApplication::exec();
     tralune::Logger("app").info("Tralune quit");
+    // Its pending file work finishes now, while the main queue it answers on still exists.
+    tralune::HistoryStore::installShared(nullptr);
     return status;
 }
 
