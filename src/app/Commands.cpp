@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/DefaultsCommand.h"
+#include "app/TranslationCommands.h"
 
 namespace tralune::app {
 
@@ -24,6 +25,8 @@ const std::array kCommands{
             runDefaults},
     Command{"help", "show this help", runHelp},
     Command{"version", "print the version", runVersion},
+    Command{"translate", "translate text or an image and stream the result", runTranslate},
+    Command{"verify", "test a provider's key and model", runVerify},
 };
 }  // namespace
 
