@@ -36,8 +36,11 @@ std::vector<TranslationEvent> TranscriptionSplitter::take(std::string_view piece
         translated(piece, out);
         return out;
     }
+    // Only the new piece and the tail that could begin the separator need searching.
+    const std::size_t from =
+        buffer_.size() >= separator.size() ? buffer_.size() - separator.size() + 1 : 0;
     buffer_.append(piece);
-    const auto at = buffer_.find(separator);
+    const auto at = buffer_.find(separator, from);
     if (at == std::string::npos) return out;
     passedSeparator_ = true;
     out.push_back(
