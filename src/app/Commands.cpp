@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/DefaultsCommand.h"
+#include "app/TranslationCommands.h"
 
 namespace tralune::app {
 
@@ -27,6 +28,8 @@ const std::array kCommands{
     Command{"help", "show this help", runHelp},
     Command{"keys", "list | set PROVIDER | remove PROVIDER: the stored API keys", runKeys},
     Command{"version", "print the version", runVersion},
+    Command{"translate", "translate text or an image and stream the result", runTranslate},
+    Command{"verify", "test a provider's key and model", runVerify},
 };
 }  // namespace
 
