@@ -111,7 +111,7 @@ void SimulatedInput::disableTap(const std::shared_ptr<EventTap>& tap, TapEventTy
     sim->enabled = false;
     if (sim->valid && sim->attached && sim->callback) {
         auto callback = sim->callback;
-        callback(TapEvent{notice, 0, flags_, 0});
+        callback(TapEvent{notice, 0, eventFlags(), 0});
     }
 }
 
@@ -157,6 +157,11 @@ double SimulatedInput::secondsSinceLastKeyDown() const {
 
 // ---- Typing -------------------------------------------------------------------------------
 
+std::uint64_t SimulatedInput::eventFlags() const {
+    constexpr std::uint64_t kDeviceBits = 0xFFFF;
+    return reportsSides_ ? flags_ : flags_ & ~kDeviceBits;
+}
+
 void SimulatedInput::pressModifier(Modifiers modifier, KeySide side) {
     changeModifier(modifier, side, true);
 }
@@ -186,12 +191,12 @@ void SimulatedInput::changeModifier(Modifiers modifier, KeySide side, bool down)
     } else {
         flags_ = down ? flags_ | key->flag : flags_ & ~key->flag;
     }
-    dispatch(
-        TapEvent{TapEventType::flagsChanged, right ? key->rightCode : key->leftCode, flags_, 0});
+    dispatch(TapEvent{TapEventType::flagsChanged, right ? key->rightCode : key->leftCode,
+                      eventFlags(), 0});
 }
 
 void SimulatedInput::typeKey(keys::KeyCode key, KeyOptions options) {
-    const auto flags = flags_ | options.extraFlags;
+    const auto flags = eventFlags() | options.extraFlags;
     for (int i = 0; i <= options.repeats; ++i) {
         lastKeyDown_ = clock_.now();
         anyKeyDown_ = true;
@@ -208,18 +213,18 @@ void SimulatedInput::click(MouseButton button) {
         : button == MouseButton::right
             ? std::pair{TapEventType::rightMouseDown, TapEventType::rightMouseUp}
             : std::pair{TapEventType::otherMouseDown, TapEventType::otherMouseUp};
-    dispatch(TapEvent{down, 0, flags_, 0});
-    dispatch(TapEvent{up, 0, flags_, 0});
+    dispatch(TapEvent{down, 0, eventFlags(), 0});
+    dispatch(TapEvent{up, 0, eventFlags(), 0});
 }
 
 void SimulatedInput::moveTo(Point to) {
     pointer_ = to;
-    dispatch(TapEvent{TapEventType::mouseMoved, 0, flags_, 0});
+    dispatch(TapEvent{TapEventType::mouseMoved, 0, eventFlags(), 0});
 }
 
 void SimulatedInput::dragTo(Point to) {
     pointer_ = to;
-    dispatch(TapEvent{TapEventType::leftMouseDragged, 0, flags_, 0});
+    dispatch(TapEvent{TapEventType::leftMouseDragged, 0, eventFlags(), 0});
 }
 
 // ---- Delivery -----------------------------------------------------------------------------

@@ -36,7 +36,7 @@ public:
     void setSwallowableKeys(const std::vector<SwallowableKey>& keys) override;
 
     // ---- ModifierFlagsEvents
-    std::uint64_t currentModifierFlags() const override { return flags_; }
+    std::uint64_t currentModifierFlags() const override { return eventFlags(); }
     std::shared_ptr<Monitor> addMonitor(Scope scope, Handler handler) override;
     void removeMonitor(const std::shared_ptr<Monitor>& monitor) override;
 
@@ -52,6 +52,8 @@ public:
     void setRefusesSources(bool refuses) { refusesSources_ = refuses; }
     // Whether this application is the active one (local or global flag monitors hear changes).
     void setApplicationActive(bool active) { applicationActive_ = active; }
+    // False: like a keyboard whose events do not tell the left and right modifier keys apart.
+    void setReportsSides(bool reports) { reportsSides_ = reports; }
     // The application in front; receives every event that no filter swallowed.
     void setFrontApplication(std::function<void(const TapEvent&)> receiver) {
         front_ = std::move(receiver);
@@ -86,7 +88,7 @@ public:
     void jamTap(const std::shared_ptr<EventTap>& tap);
 
     // ---- What happened
-    std::uint64_t flags() const { return flags_; }
+    std::uint64_t flags() const { return eventFlags(); }
     const std::vector<TapEvent>& swallowed() const { return swallowed_; }
     const std::vector<TapEvent>& delivered() const { return delivered_; }
     // Key-downs a filter wanted to swallow but that were not reserved, so they went on.
@@ -104,6 +106,7 @@ private:
 
     void dispatch(const TapEvent& event);
     bool reserved(const TapEvent& event) const;
+    std::uint64_t eventFlags() const;
     void changeModifier(Shortcut::Modifiers modifier, KeySide side, bool down);
 
     const Clock& clock_;
@@ -119,6 +122,7 @@ private:
     bool refusesTaps_ = false;
     bool refusesSources_ = false;
     bool applicationActive_ = false;
+    bool reportsSides_ = true;
 
     std::vector<SwallowableKey> swallowable_;
     std::vector<TapEvent> swallowed_;

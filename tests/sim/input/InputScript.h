@@ -99,6 +99,7 @@ private:
 //   move:10,20 drag:10,20   move or drag the pointer
 //   wait:300                let 300 ms of virtual time pass
 //   disable disable-user    the system switches the keyboard tap off (timeout / user input)
+//   nosides                 from now on the keyboard does not tell left from right
 class InputScript {
 public:
     InputScript(sim::SimulatedInput& input, VirtualMainQueue& main,
@@ -115,6 +116,7 @@ public:
 private:
     void step(const std::string& w) {
         if (w == "-all") return input_.releaseAllModifiers();
+        if (w == "nosides") return input_.setReportsSides(false);
         if (w[0] == '+' || w[0] == '-') return modifier(w.substr(1), w[0] == '+');
         if (w == "click") return input_.click(sim::MouseButton::left);
         if (w == "rclick") return input_.click(sim::MouseButton::right);
