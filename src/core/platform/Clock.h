@@ -30,6 +30,8 @@ inline constexpr Duration milliseconds(double ms) {
 inline constexpr Duration seconds(double s) {
     return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(s));
 }
-inline constexpr double toSeconds(Duration d) { return std::chrono::duration<double>(d).count(); }
+inline constexpr double toSeconds(Duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 }  // namespace tralune

@@ -13,7 +13,8 @@ using StringMap = std::map<std::string, std::string>;
 using StringList = std::vector<std::string>;
 
 // One stored setting. The alternatives are the types the user-defaults domain keeps.
-using DefaultsValue = std::variant<bool, std::int64_t, double, std::string, StringList, StringMap, Bytes>;
+using DefaultsValue =
+    std::variant<bool, std::int64_t, double, std::string, StringList, StringMap, Bytes>;
 using DefaultsDomain = std::map<std::string, DefaultsValue>;
 
 // Port: where the user-defaults domain is kept between launches.
