@@ -151,6 +151,10 @@ TEST_P(CaptureAt, GivesTheExpectedResult) {
     TextCapture capture(desktop.ports());
     Point at = desktop.toBottomLeft(c.at.resolve(desktop));
     EXPECT_EQ(capture.capture(at, desktop.context(c.excluded)), c.expected);
+    auto counts = desktop.counts();
+    EXPECT_LE(counts.sleeps, 2 * TextCapture::kRetries);
+    EXPECT_LE(counts.longestStringRange, 12000);
+    EXPECT_LE(counts.hitTests, 1 + 2 * TextCapture::kRetries + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CaptureAt, ::testing::ValuesIn(kCases),
