@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "app/CaptureCommand.h"
+
 namespace tralune::app {
 
 namespace {
@@ -19,6 +21,7 @@ int runHelp(std::span<char*>) {
 const std::array kCommands{
     Command{"help", "show this help", runHelp},
     Command{"version", "print the version", runVersion},
+    Command{"capture", "what the text capture finds on a simulated desktop", runCapture},
 };
 }  // namespace
 
