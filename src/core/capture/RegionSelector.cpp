@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "core/presentation/ScreenChoice.h"
+
 namespace tralune {
 
 namespace {
 // Global (y upward) to the overlay's local space (origin at the screen's top left, y downward).
 Rect toLocal(const Rect& r, const Rect& frame) {
     return Rect(r.minX() - frame.minX(), frame.maxY() - r.maxY(), r.width(), r.height());
-}
-
-std::optional<Screen> screenFor(const Screens& screens, Point pointer) {
-    if (auto screen = screens.containing(pointer)) return screen;
-    auto all = screens.screens();
-    if (all.empty()) return std::nullopt;
-    return all.front();
 }
 }  // namespace
 
@@ -47,7 +42,7 @@ Rect RegionSelector::initialSelection(const Rect& frame, const Rect& visible, Po
 
 void RegionSelector::begin(Point pointer, std::optional<Rect> fitting) {
     if (panel_) return;
-    const auto screen = screenFor(screens_, pointer);
+    const auto screen = screenForPointer(screens_, pointer);
     if (!screen) return;
     screen_ = screen;
     const Rect& frame = screen->frame;
