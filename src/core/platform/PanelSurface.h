@@ -56,6 +56,7 @@ public:
     virtual void fadeIn(Duration duration, std::optional<CubicTiming> timing) = 0;
     // The opacity moves to 0 over `duration`; then `completion` runs on the main queue (also
     // when a later fade stopped this one). The panel stays ordered in: the completion decides.
+    // The completion may hold the panel; the surface lets go of it once it ran.
     virtual void fadeOut(Duration duration, std::function<void()> completion) = 0;
     virtual void orderOut() = 0;
     // Takes the keyboard focus (panels that can become key).

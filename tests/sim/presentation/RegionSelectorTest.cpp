@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/capture/RegionSelector.h"
 #include "core/runtime/VirtualMainQueue.h"
 #include "platform/sim/SimPanels.h"
@@ -96,6 +98,15 @@ TEST_F(RegionSelectorTest, ANewOverlayDuringTheFadeOutIsNotOrderedOutByIt) {
     EXPECT_FALSE(panels.records()[0]->visible);
     EXPECT_TRUE(overlay()->visible);
     EXPECT_TRUE(selector.isShowing());
+}
+
+TEST_F(RegionSelectorTest, ASelectorGoneWhileShowingTakesItsOverlayAlong) {
+    auto owned = std::make_unique<RegionSelector>(screens, permission, panels);
+    owned->begin({720, 450}, std::nullopt);
+    owned.reset();
+    EXPECT_FALSE(overlay()->visible);
+    EXPECT_EQ(overlay()->cursorDepth, 0);
+    EXPECT_TRUE(overlay()->released);
 }
 
 TEST_F(RegionSelectorTest, WithoutPermissionTheOverlayAsksForIt) {
