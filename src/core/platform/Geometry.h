@@ -73,7 +73,9 @@ struct Rect {
 
 // Converts between top-left-origin and bottom-left-origin global coordinates; the primary
 // screen's height is the pivot. Applying it twice gives the input back.
-inline Point flipY(Point p, double primaryHeight) { return {p.x, primaryHeight - p.y}; }
+inline Point flipY(Point p, double primaryHeight) {
+    return {p.x, primaryHeight - p.y};
+}
 inline Rect flipY(const Rect& r, double primaryHeight) {
     return Rect(r.minX(), primaryHeight - r.maxY(), r.width(), r.height());
 }

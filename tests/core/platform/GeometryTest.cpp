@@ -8,8 +8,8 @@ namespace {
 TEST(Rect, ContainsPointsHalfOpen) {
     const Rect r(10, 20, 100, 50);
     const std::vector<std::pair<Point, bool>> cases = {
-        {{10, 20}, true},   {{109.999, 69.999}, true}, {{110, 40}, false},
-        {{50, 70}, false},  {{9.999, 40}, false},      {{50, 19.999}, false},
+        {{10, 20}, true},  {{109.999, 69.999}, true}, {{110, 40}, false},
+        {{50, 70}, false}, {{9.999, 40}, false},      {{50, 19.999}, false},
     };
     for (auto [p, inside] : cases) EXPECT_EQ(r.contains(p), inside) << p.x << "," << p.y;
     EXPECT_FALSE(Rect(0, 0, 0, 10).contains(Point{0, 5})) << "an empty rectangle holds no point";
