@@ -247,7 +247,7 @@ TEST_F(Translator_, AbandoningTheStreamAbortsTheReadAndNothingFollows) {
 }
 
 TEST_F(Translator_, SilencePastTheLimitTimesOut) {
-    inactivity = milliseconds(200);
+    inactivity = milliseconds(500);
     server.enqueue(std::move(Reply::events().delta("Bon").stall()));
     auto result = translateText();
     EXPECT_EQ(result.text(), "Bon");
