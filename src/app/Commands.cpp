@@ -1,8 +1,11 @@
 #include "app/Commands.h"
 
+#include "app/KeysCommand.h"
+
 #include <algorithm>
 #include <array>
 
+#include "app/CaptureCommand.h"
 #include "app/DefaultsCommand.h"
 #include "app/TranslationCommands.h"
 
@@ -24,7 +27,9 @@ const std::array kCommands{
             "read, write or delete settings (read [KEY], write KEY -TYPE VALUE…, delete KEY)",
             runDefaults},
     Command{"help", "show this help", runHelp},
+    Command{"keys", "list | set PROVIDER | remove PROVIDER: the stored API keys", runKeys},
     Command{"version", "print the version", runVersion},
+    Command{"capture", "what the text capture finds on a simulated desktop", runCapture},
     Command{"translate", "translate text or an image and stream the result", runTranslate},
     Command{"verify", "test a provider's key and model", runVerify},
 };

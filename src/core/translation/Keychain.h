@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,8 +9,6 @@
 #include "core/translation/Provider.h"
 
 namespace tralune {
-
-using ProviderKeys = std::map<Provider, std::string>;
 
 // API keys in the system's secret store: one item per provider, service = the application id,
 // account = the provider's raw value. Nothing here throws or reports an error to the user: a

@@ -3,6 +3,7 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ public:
 private:
     Case value_;
 };
+
+// Something per provider (keys, hints), in provider order.
+using ProviderKeys = std::map<Provider, std::string>;
 
 // The project page OpenRouter is told about in its HTTP-Referer header.
 inline constexpr std::string_view kProjectPageURL = "https://tralune.app";

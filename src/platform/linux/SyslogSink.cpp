@@ -9,9 +9,13 @@ namespace {
 const std::string kIdentity(kApplicationId);
 }  // namespace
 
-SyslogSink::SyslogSink() { ::openlog(kIdentity.c_str(), LOG_PID, LOG_USER); }
+SyslogSink::SyslogSink() {
+    ::openlog(kIdentity.c_str(), LOG_PID, LOG_USER);
+}
 
-SyslogSink::~SyslogSink() { ::closelog(); }
+SyslogSink::~SyslogSink() {
+    ::closelog();
+}
 
 void SyslogSink::write(const LogRecord& r) {
     const int priority = r.level == LogLevel::error  ? LOG_ERR

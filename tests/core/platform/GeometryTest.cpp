@@ -18,9 +18,12 @@ TEST(Rect, ContainsPointsHalfOpen) {
 TEST(Rect, IntersectionUnionAndInsets) {
     const Rect a(0, 0, 100, 100);
     EXPECT_EQ(a.intersection(Rect(50, 60, 100, 100)), Rect(50, 60, 50, 40));
-    EXPECT_FALSE(a.intersection(Rect(100, 0, 10, 10))) << "touching edges do not overlap";
-    EXPECT_EQ(a.united(Rect(150, -10, 10, 10)), Rect(0, -10, 160, 110));
+    EXPECT_TRUE(a.intersection(Rect(100, 0, 10, 10)).isEmpty()) << "touching edges do not overlap";
+    EXPECT_FALSE(a.intersects(Rect(0, 100, 10, 10)));
+    EXPECT_EQ(a.unite(Rect(150, -10, 10, 10)), Rect(0, -10, 160, 110));
+    EXPECT_EQ(a.unite(Rect(500, 500, 0, 0)), a) << "an empty rectangle adds nothing";
     EXPECT_EQ(a.insetBy(-4, -4), Rect(-4, -4, 108, 108));
+    EXPECT_EQ(a.insetBy(60, 10), Rect(60, 10, 0, 80)) << "never below zero size";
     // Negative sizes are normalised by the accessors.
     EXPECT_EQ(Rect(10, 10, -10, -10).intersection(a), Rect(0, 0, 10, 10));
 }
