@@ -11,6 +11,10 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 add_library(tralune_warnings INTERFACE)
 target_compile_options(tralune_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
+# GCC's flow analysis gives false maybe-uninitialized reports on instrumented std::optional.
+if(NOT TRALUNE_SANITIZE STREQUAL "")
+  add_compile_options(-Wno-maybe-uninitialized)
+endif()
 if(TRALUNE_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/CaptureCommand.h"
+#include "app/DefaultsCommand.h"
 
 namespace tralune::app {
 
@@ -19,13 +20,18 @@ int runHelp(std::span<char*>) {
 }
 
 const std::array kCommands{
+    Command{"capture", "what the text capture finds on a simulated desktop", runCapture},
+    Command{"defaults",
+            "read, write or delete settings (read [KEY], write KEY -TYPE VALUE…, delete KEY)",
+            runDefaults},
     Command{"help", "show this help", runHelp},
     Command{"version", "print the version", runVersion},
-    Command{"capture", "what the text capture finds on a simulated desktop", runCapture},
 };
 }  // namespace
 
-std::span<const Command> commands() { return kCommands; }
+std::span<const Command> commands() {
+    return kCommands;
+}
 
 const Command* findCommand(std::string_view name) {
     auto it = std::find_if(kCommands.begin(), kCommands.end(),
@@ -36,8 +42,8 @@ const Command* findCommand(std::string_view name) {
 void printUsage(std::FILE* to) {
     std::fprintf(to, "usage: tralune              start the tray translator (needs a display)\n");
     for (const Command& c : kCommands) {
-        std::fprintf(to, "       tralune %-12.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
-                     static_cast<int>(c.synopsis.size()), c.synopsis.data());
+        std::fprintf(to, "       tralune %-12.*s %.*s\n", static_cast<int>(c.name.size()),
+                     c.name.data(), static_cast<int>(c.synopsis.size()), c.synopsis.data());
     }
 }
 

@@ -1,0 +1,64 @@
+#include "core/runtime/Uuid.h"
+
+#include <openssl/rand.h>
+
+#include <random>
+
+namespace tralune {
+
+Uuid Uuid::random() {
+    std::array<std::uint8_t, 16> b{};
+    if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1) {
+        // The system's generator is a fine fallback for identities that need not be secret.
+        std::random_device device;
+        for (auto& byte : b) byte = static_cast<std::uint8_t>(device());
+    }
+    b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);  // version 4
+    b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    return Uuid(b);
+}
+
+namespace {
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+bool isDashPosition(std::size_t i) {
+    return i == 8 || i == 13 || i == 18 || i == 23;
+}
+}  // namespace
+
+std::optional<Uuid> Uuid::parse(std::string_view text) {
+    if (text.size() != 36) return std::nullopt;
+    std::array<std::uint8_t, 16> b{};
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (isDashPosition(i)) {
+            if (text[i] != '-') return std::nullopt;
+            ++i;
+            continue;
+        }
+        const int hi = hexValue(text[i]);
+        const int lo = hexValue(text[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        b[out++] = static_cast<std::uint8_t>(hi * 16 + lo);
+        i += 2;
+    }
+    return Uuid(b);
+}
+
+std::string Uuid::string() const {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string s;
+    s.reserve(36);
+    for (std::size_t i = 0; i < bytes_.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) s.push_back('-');
+        s.push_back(kDigits[bytes_[i] >> 4]);
+        s.push_back(kDigits[bytes_[i] & 0x0F]);
+    }
+    return s;
+}
+
+}  // namespace tralune
