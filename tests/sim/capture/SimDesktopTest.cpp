@@ -76,6 +76,7 @@ TEST(SimDesktop, FaultsWrongTypesTimeAndTheWindowList) {
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0].ownerPID, 10);
     EXPECT_EQ(d.runningApplications().application(10)->localizedName, "A");
+    EXPECT_EQ(d.screens().mainScreen()->frame, Rect(0, 0, 800, 600));
     EXPECT_FALSE(d.runningApplications().application(11));
 }
 
