@@ -12,8 +12,9 @@ std::string frenchText(std::size_t characters) {
     const std::string sentence =
         "Le renard brun rapide saute par-dessus le chien paresseux pendant que le fermier "
         "regarde depuis la véranda. ";
+    const std::size_t perSentence = tralune::graphemeCount(sentence);
     std::string text;
-    while (tralune::graphemeCount(text) + sentence.size() < characters) text += sentence;
+    for (std::size_t n = perSentence; n <= characters; n += perSentence) text += sentence;
     return text;
 }
 
