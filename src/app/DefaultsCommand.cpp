@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/Commands.h"
 #include "core/persistence/AppPaths.h"
+#include "core/persistence/AtomicFile.h"
 #include "core/persistence/JsonFileDefaults.h"
 #include "core/persistence/UserDefaults.h"
 #include "core/runtime/Base64.h"
@@ -130,6 +133,23 @@ DefaultsValue parseValue(std::string_view type, const std::vector<std::string>& 
     throw UsageError{"unknown type '" + std::string(type) + "'"};
 }
 
+std::optional<DefaultsDomain> readDomain(const std::filesystem::path& file) {
+    const FileRead read = readWholeFile(file);
+    if (read.status == FileRead::Status::missing) return DefaultsDomain{};
+    if (read.status == FileRead::Status::unreadable) {
+        std::fprintf(stderr, "tralune defaults: cannot read %s: %s\n", file.string().c_str(),
+                     read.error.c_str());
+        return std::nullopt;
+    }
+    try {
+        return decodeDefaultsDomain(read.contents);
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "tralune defaults: %s is damaged (%s)\n", file.string().c_str(),
+                     e.what());
+        return std::nullopt;
+    }
+}
+
 int noValue(const std::string& key) {
     std::fprintf(stderr, "tralune defaults: no value is stored for '%s'\n", key.c_str());
     return kExitFailure;
@@ -152,15 +172,18 @@ int run(const std::vector<std::string>& args) {
 
     if (action == "read") {
         if (args.size() > 2) throw UsageError{"read takes at most one KEY"};
-        UserDefaults defaults(std::move(checked));
+        // Reading only looks: a damaged file is reported and left where it is.
+        const auto stored = readDomain(file);
+        if (!stored) return kExitFailure;
         if (args.size() == 1) {
             json domain = json::object();
-            for (const auto& [key, value] : defaults.storedValues()) domain[key] = plain(value);
+            for (const auto& [key, value] : *stored) domain[key] = plain(value);
             print(domain);
             return kExitOk;
         }
-        if (!defaults.hasStoredValue(args[1])) return noValue(args[1]);
-        print(plain(*defaults.object(args[1])));
+        const auto found = stored->find(args[1]);
+        if (found == stored->end()) return noValue(args[1]);
+        print(plain(found->second));
         return kExitOk;
     }
     if (action == "write") {

@@ -1,3 +1,8 @@
+// Core headers come before Qt's: Qt defines `emit` as a macro, which would break Signal::emit.
+#include "core/input/Shortcut.h"
+#include "core/input/SystemShortcuts.h"
+#include "core/persistence/Preferences.h"
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -5,11 +10,17 @@
 #include <string_view>
 
 #include "app/Commands.h"
+#include "app/TranslationCommands.h"
 #include "core/persistence/AppPaths.h"
+#include "core/persistence/HistoryStore.h"
 #include "core/persistence/JsonFileDefaults.h"
 #include "core/persistence/UserDefaults.h"
+#include "core/runtime/AppRelauncher.h"
 #include "core/runtime/Log.h"
+#include "platform/linux/GnomeSystemShortcuts.h"
 #include "platform/linux/SyslogSink.h"
+#include "platform/linux/XdgAutostart.h"
+#include "platform/sim/UsKeyboardLayout.h"
 #include "ui/runtime/QtMainQueue.h"
 #include "ui/shell/TrayAgent.h"
 #include "ui/shell/UnixSignals.h"
@@ -23,35 +34,54 @@ bool hasEnv(const char* name) {
 
 void configureLogging() {
     tralune::logging::addSink(std::make_shared<tralune::linux_desktop::SyslogSink>());
-    if (hasEnv("TRALUNE_LOG_STDERR")) tralune::logging::addSink(std::make_shared<tralune::StderrLogSink>());
+    if (hasEnv("TRALUNE_LOG_STDERR"))
+        tralune::logging::addSink(std::make_shared<tralune::StderrLogSink>());
     if (hasEnv("TRALUNE_DEBUG")) tralune::logging::setMinimumLevel(tralune::LogLevel::debug);
 }
 
 int runGui(int argc, char** argv) {
     if (!hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY") && !hasEnv("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "tralune: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
-                             "start it inside a desktop session, or see `tralune help`\n");
+        std::fprintf(stderr,
+                     "tralune: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "start it inside a desktop session, or see `tralune help`\n");
         return tralune::app::kExitFailure;
     }
+    // Before QApplication takes its own options out of argv.
+    tralune::AppRelauncher::install(tralune::AppRelauncher::currentLaunch(argc, argv),
+                                    [] { QApplication::quit(); });
     QApplication::setApplicationName(QStringLiteral("Tralune"));
-    QApplication::setDesktopFileName(QString::fromUtf8(tralune::kApplicationId.data(),
-                                                       static_cast<int>(tralune::kApplicationId.size())));
+    QApplication::setDesktopFileName(QString::fromUtf8(
+        tralune::kApplicationId.data(), static_cast<int>(tralune::kApplicationId.size())));
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 
     tralune::ui::QtMainQueue mainQueue;
     const auto paths = tralune::AppPaths::fromProcessEnvironment();
-    tralune::UserDefaults defaults(std::make_unique<tralune::JsonFileDefaults>(paths.defaultsFile()));
+    auto defaults = std::make_shared<tralune::UserDefaults>(
+        std::make_unique<tralune::JsonFileDefaults>(paths.defaultsFile()));
+    tralune::Preferences::install(defaults,
+                                  std::make_shared<tralune::linux_desktop::XdgAutostart>(
+                                      tralune::linux_desktop::XdgAutostart::forCurrentUser()));
+    auto desktopShortcuts = std::make_shared<tralune::linux_desktop::GnomeSystemShortcuts>();
+    tralune::SystemShortcuts::install(desktopShortcuts, desktopShortcuts);
+    // Until the desktop's own layout can be read, keys are named as on a US keyboard.
+    tralune::Shortcut::setKeyboardLayout(std::make_shared<tralune::sim::UsKeyboardLayout>());
+    const auto httpClient = tralune::app::installSharedTranslator(mainQueue);
+    tralune::HistoryStore::installShared(
+        std::make_unique<tralune::HistoryStore>(paths.dataDirectory, mainQueue));
 
     tralune::ui::UnixSignals unixSignals;
     QObject::connect(&unixSignals, &tralune::ui::UnixSignals::terminationRequested, &application,
                      [](int) { QApplication::quit(); });
     tralune::ui::TrayAgent tray;
-    QObject::connect(&tray, &tralune::ui::TrayAgent::quitRequested, &application, &QApplication::quit);
+    QObject::connect(&tray, &tralune::ui::TrayAgent::quitRequested, &application,
+                     &QApplication::quit);
 
     tralune::Logger("app").info("Tralune started");
     const int status = QApplication::exec();
     tralune::Logger("app").info("Tralune quit");
+    // Its pending file work finishes now, while the main queue it answers on still exists.
+    tralune::HistoryStore::installShared(nullptr);
     return status;
 }
 
@@ -72,6 +102,7 @@ int main(int argc, char** argv) {
         tralune::app::printUsage(stdout);
         return tralune::app::kExitOk;
     }
-    if (argc > 1 && std::string_view(argv[1]) == "--version") return tralune::app::findCommand("version")->run({});
+    if (argc > 1 && std::string_view(argv[1]) == "--version")
+        return tralune::app::findCommand("version")->run({});
     return runGui(argc, argv);
 }

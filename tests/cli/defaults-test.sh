@@ -80,12 +80,17 @@ run write holdDelay -int 1
 run read holdDelay
 check "a write replaces the value and its type" "1" "$out"
 
-# A damaged file is kept aside, never overwritten, and the domain starts empty.
+# A damaged file: reading reports it and leaves it alone; writing keeps it aside and starts afresh.
 printf '{ not json' > "$XDG_CONFIG_HOME/Tralune/defaults.json"
 run read
+check "damaged file: read fails and says so" "1 yes" "$status $( [[ "$err" == *damaged* ]] && echo yes )"
+check "damaged file: read leaves it untouched" "{ not json" "$(cat "$XDG_CONFIG_HOME/Tralune/defaults.json")"
+run write enabled -bool true
 aside=$(ls "$XDG_CONFIG_HOME/Tralune" | grep -c 'defaults.json.corrupt-')
-check "damaged file: empty domain, file kept aside, said on stderr" "0 {} 1 yes" \
-    "$status $out $aside $( [[ "$err" == *damaged* ]] && echo yes )"
+check "damaged file: write keeps it aside and says so" "0 1 yes" \
+    "$status $aside $( [[ "$err" == *damaged* ]] && echo yes )"
+run read
+check "damaged file: the new domain has only the written key" "$(printf '{\n  "enabled": true\n}')" "$out"
 
 # A config directory that cannot be created: the write fails loudly.
 export XDG_CONFIG_HOME="$work/blocked"

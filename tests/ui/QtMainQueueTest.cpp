@@ -14,7 +14,8 @@ private slots:
     void postedWorkRunsOnTheGuiThreadInOrder() {
         ui::QtMainQueue queue;
         QStringList ran;
-        std::thread other([&] { queue.post([&] { ran << (queue.isMainThread() ? "main-a" : "wrong"); }); });
+        std::thread other(
+            [&] { queue.post([&] { ran << (queue.isMainThread() ? "main-a" : "wrong"); }); });
         other.join();
         queue.post([&] { ran << "main-b"; });
         QTRY_COMPARE(ran, (QStringList{"main-a", "main-b"}));

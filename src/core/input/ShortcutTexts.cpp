@@ -1,6 +1,5 @@
 // How a shortcut is shown, spoken and judged.
 #include <unicode/locid.h>
-#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <array>
@@ -9,6 +8,7 @@
 #include "core/input/Shortcut.h"
 #include "core/input/SystemShortcuts.h"
 #include "core/platform/KeyboardLayout.h"
+#include "core/runtime/TextUtil.h"
 #include "core/runtime/Texts.h"
 
 namespace tralune {
@@ -65,18 +65,10 @@ std::optional<std::string> layoutCharacter(std::int64_t keyCode) {
     const auto& layout = installedLayout();
     if (!layout) return std::nullopt;
     const auto typed = layout->characters(keyCode);
-    if (!typed || typed->empty()) return std::nullopt;
-    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(*typed);
-    bool onlySpace = true;
-    for (int32_t i = 0; i < unicode.length(); i = unicode.moveIndex32(i, 1)) {
-        if (!u_isUWhiteSpace(unicode.char32At(i))) {
-            onlySpace = false;
-            break;
-        }
-    }
-    if (onlySpace) return std::nullopt;
+    if (!typed) return std::nullopt;
+    if (isWhitespaceOnly(*typed)) return std::nullopt;
     std::string upper;
-    icu::UnicodeString(unicode).toUpper(icu::Locale::getRoot()).toUTF8String(upper);
+    icu::UnicodeString::fromUTF8(*typed).toUpper(icu::Locale::getRoot()).toUTF8String(upper);
     return upper;
 }
 

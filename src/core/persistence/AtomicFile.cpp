@@ -35,13 +35,16 @@ bool writeAll(int fd, std::string_view contents) {
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
                          std::string* error) {
     std::error_code ec;
-    const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    const auto folder =
+        path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     std::filesystem::create_directories(folder, ec);
     if (ec) return fail(error, "cannot create " + folder.string() + ": " + ec.message());
 
     std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return fail(error, "cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno));
+    if (fd < 0)
+        return fail(error, "cannot create a temporary file in " + folder.string() + ": " +
+                               std::strerror(errno));
     // mkstemp creates 0600; settings and history are the user's own files anyway.
     const bool written = writeAll(fd, contents) && ::fsync(fd) == 0;
     const int savedErrno = errno;
@@ -67,12 +70,16 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view con
 FileRead readWholeFile(const std::filesystem::path& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return {FileRead::Status::missing, {}, {}};
+    if (status.type() == std::filesystem::file_type::not_found)
+        return {FileRead::Status::missing, {}, {}};
     if (ec || status.type() != std::filesystem::file_type::regular) {
         return {FileRead::Status::unreadable, {}, path.string() + " is not a readable file"};
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {FileRead::Status::unreadable, {}, "cannot open " + path.string() + ": " + std::strerror(errno)};
+    if (!in)
+        return {FileRead::Status::unreadable,
+                {},
+                "cannot open " + path.string() + ": " + std::strerror(errno)};
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (in.bad()) return {FileRead::Status::unreadable, {}, "cannot read " + path.string()};

@@ -203,6 +203,12 @@ std::optional<std::vector<HistoryRecord>> HistoryFile::replaceFile(
         contents += '\n';
         kept.push_back(std::move(r));
     }
+    // Renaming over a file needs only a writable folder; a history the user made read-only
+    // stays as it is, like an append to it.
+    if (::access(file_.c_str(), W_OK) != 0 && errno != ENOENT) {
+        log().error("cannot rewrite " + file_.string() + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
     std::string error;
     if (!writeFileAtomically(file_, contents, &error)) {
         log().error("cannot rewrite the history: " + error);

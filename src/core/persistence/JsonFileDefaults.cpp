@@ -18,13 +18,20 @@ json encodeValue(const DefaultsValue& value) {
     return std::visit(
         [](const auto& v) -> json {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, bool>) return {{"bool", v}};
-            else if constexpr (std::is_same_v<V, std::int64_t>) return {{"int", v}};
-            else if constexpr (std::is_same_v<V, double>) return {{"double", v}};
-            else if constexpr (std::is_same_v<V, std::string>) return {{"string", v}};
-            else if constexpr (std::is_same_v<V, StringList>) return {{"array", v}};
-            else if constexpr (std::is_same_v<V, StringMap>) return {{"dict", v}};
-            else return {{"data", base64Encode(v)}};
+            if constexpr (std::is_same_v<V, bool>)
+                return {{"bool", v}};
+            else if constexpr (std::is_same_v<V, std::int64_t>)
+                return {{"int", v}};
+            else if constexpr (std::is_same_v<V, double>)
+                return {{"double", v}};
+            else if constexpr (std::is_same_v<V, std::string>)
+                return {{"string", v}};
+            else if constexpr (std::is_same_v<V, StringList>)
+                return {{"array", v}};
+            else if constexpr (std::is_same_v<V, StringMap>)
+                return {{"dict", v}};
+            else
+                return {{"data", base64Encode(v)}};
         },
         value);
 }
@@ -121,13 +128,15 @@ void JsonFileDefaults::keepAside(const std::string& reason) {
     for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = stem + "-" + std::to_string(n);
     std::filesystem::rename(file_, aside, ec);
     if (ec) writable_ = false;  // never replace a file we could not keep aside
-    Logger("defaults").error("Settings file is damaged (" + reason + "); kept as " +
-                             aside.string() + (ec ? " failed: " + ec.message() : ""));
+    Logger("defaults")
+        .error("Settings file is damaged (" + reason + "); kept as " + aside.string() +
+               (ec ? " failed: " + ec.message() : ""));
 }
 
 bool JsonFileDefaults::save(const DefaultsDomain& domain) {
     if (!writable_) {
-        Logger("defaults").error("Not saving settings over " + file_.string() + ", which could not be read");
+        Logger("defaults")
+            .error("Not saving settings over " + file_.string() + ", which could not be read");
         return false;
     }
     std::string error;

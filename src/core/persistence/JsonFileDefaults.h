@@ -17,8 +17,9 @@ namespace tralune {
 // cannot be read stays untouched: changes are then kept in memory only.
 class JsonFileDefaults final : public DefaultsStorage {
 public:
-    explicit JsonFileDefaults(std::filesystem::path file,
-                              std::function<WallTime()> now = [] { return std::chrono::system_clock::now(); });
+    explicit JsonFileDefaults(
+        std::filesystem::path file,
+        std::function<WallTime()> now = [] { return std::chrono::system_clock::now(); });
 
     DefaultsDomain load() override;
     bool save(const DefaultsDomain& domain) override;

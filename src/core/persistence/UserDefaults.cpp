@@ -24,7 +24,8 @@ double leadingNumber(const std::string& s) {
 
 bool leadingBoolean(const std::string& s) {
     for (char c : s) {
-        if (std::isspace(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '0') continue;
+        if (std::isspace(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '0')
+            continue;
         return c == 'y' || c == 'Y' || c == 't' || c == 'T' || (c >= '1' && c <= '9');
     }
     return false;

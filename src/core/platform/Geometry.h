@@ -46,21 +46,25 @@ struct Rect {
     bool contains(const Rect& r) const {
         return r.minX() >= minX() && r.maxX() <= maxX() && r.minY() >= minY() && r.maxY() <= maxY();
     }
-    // The shared area; an empty rectangle when they do not overlap (touching edges do not).
+    // The shared area; the empty Rect() when they do not overlap (touching edges do not).
     Rect intersection(const Rect& r) const {
         const double x0 = std::max(minX(), r.minX()), x1 = std::min(maxX(), r.maxX());
         const double y0 = std::max(minY(), r.minY()), y1 = std::min(maxY(), r.maxY());
-        if (x1 <= x0 || y1 <= y0) return Rect(x0, y0, 0, 0);
+        if (x1 <= x0 || y1 <= y0) return Rect();
         return Rect(x0, y0, x1 - x0, y1 - y0);
     }
     bool intersects(const Rect& r) const { return !intersection(r).isEmpty(); }
-    Rect united(const Rect& r) const {
+    // The smallest rectangle holding both; an empty rectangle adds nothing.
+    Rect unite(const Rect& r) const {
+        if (isEmpty()) return r;
+        if (r.isEmpty()) return *this;
         const double x0 = std::min(minX(), r.minX()), y0 = std::min(minY(), r.minY());
         return Rect(x0, y0, std::max(maxX(), r.maxX()) - x0, std::max(maxY(), r.maxY()) - y0);
     }
-    // Grows (negative: shrinks) every side by dx and dy.
+    // Moves every side inward by dx and dy (negative values grow it); never below zero size.
     Rect insetBy(double dx, double dy) const {
-        return Rect(minX() + dx, minY() + dy, width() - 2 * dx, height() - 2 * dy);
+        return Rect(minX() + dx, minY() + dy, std::max(0.0, width() - 2 * dx),
+                    std::max(0.0, height() - 2 * dy));
     }
     Rect offsetBy(double dx, double dy) const {
         return Rect(origin.x + dx, origin.y + dy, size.width, size.height);
@@ -69,7 +73,9 @@ struct Rect {
 
 // Converts between top-left-origin and bottom-left-origin global coordinates; the primary
 // screen's height is the pivot. Applying it twice gives the input back.
-inline Point flipY(Point p, double primaryHeight) { return {p.x, primaryHeight - p.y}; }
+inline Point flipY(Point p, double primaryHeight) {
+    return {p.x, primaryHeight - p.y};
+}
 inline Rect flipY(const Rect& r, double primaryHeight) {
     return Rect(r.minX(), primaryHeight - r.maxY(), r.width(), r.height());
 }

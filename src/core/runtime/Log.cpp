@@ -26,12 +26,17 @@ void removeSink(const std::shared_ptr<LogSink>& sink) {
     std::lock_guard lock(sinksMutex);
     std::erase(sinks(), sink);
 }
-void setMinimumLevel(LogLevel level) { minimumLevel = level; }
+void setMinimumLevel(LogLevel level) {
+    minimumLevel = level;
+}
 std::string_view levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::debug: return "debug";
-        case LogLevel::info: return "info";
-        case LogLevel::error: return "error";
+        case LogLevel::debug:
+            return "debug";
+        case LogLevel::info:
+            return "info";
+        case LogLevel::error:
+            return "error";
     }
     return "info";
 }

@@ -36,7 +36,8 @@ class ScopedConnection {
 public:
     ScopedConnection() = default;
     ScopedConnection(Connection c) : connection_(std::move(c)) {}  // NOLINT: implicit by design
-    ScopedConnection(ScopedConnection&& o) noexcept : connection_(std::exchange(o.connection_, {})) {}
+    ScopedConnection(ScopedConnection&& o) noexcept
+        : connection_(std::exchange(o.connection_, {})) {}
     ScopedConnection& operator=(ScopedConnection&& o) noexcept {
         if (this != &o) {
             connection_.disconnect();

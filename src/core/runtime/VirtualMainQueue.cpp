@@ -45,7 +45,9 @@ MonoTime VirtualMainQueue::now() const {
     return now_;
 }
 
-bool VirtualMainQueue::isMainThread() const { return std::this_thread::get_id() == mainThread_; }
+bool VirtualMainQueue::isMainThread() const {
+    return std::this_thread::get_id() == mainThread_;
+}
 
 bool VirtualMainQueue::popDue(MonoTime limit, Item& out) {
     std::lock_guard lock(mutex_);
@@ -112,8 +114,7 @@ bool VirtualMainQueue::waitForPost(std::chrono::milliseconds timeout) {
         const std::uint64_t seen = postCount_;
         const bool pendingNow =
             !items_.empty() && items_.top().due <= now_ && !items_.top().state->isCancelled();
-        if (!pendingNow &&
-            !posted_.wait_for(lock, timeout, [&] { return postCount_ != seen; })) {
+        if (!pendingNow && !posted_.wait_for(lock, timeout, [&] { return postCount_ != seen; })) {
             return false;
         }
     }
@@ -121,7 +122,9 @@ bool VirtualMainQueue::waitForPost(std::chrono::milliseconds timeout) {
     return true;
 }
 
-Clock& VirtualMainQueue::clock() { return clock_; }
+Clock& VirtualMainQueue::clock() {
+    return clock_;
+}
 
 void VirtualMainQueue::setWallTime(WallTime at) {
     std::lock_guard lock(mutex_);

@@ -1,5 +1,7 @@
 #include "core/translation/TranscriptionSplitter.h"
 
+#include "core/runtime/TextUtil.h"
+
 namespace tralune {
 
 namespace {
@@ -21,44 +23,10 @@ std::size_t leadingBreak(std::string_view s) {
     return 0;
 }
 
-// Length of the white space or line break at the start (forward) of `s`, or 0.
-std::size_t leadingSpace(std::string_view s) {
-    if (s.empty()) return 0;
-    const auto c = static_cast<unsigned char>(s[0]);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-    static constexpr std::string_view kWide[] = {"\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80",
-                                                 "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF",
-                                                 "\xE2\x81\x9F", "\xE3\x80\x80"};
-    for (auto w : kWide) {
-        if (s.starts_with(w)) return w.size();
-    }
-    // U+2000 to U+200A
-    if (s.size() >= 3 && c == 0xE2 && static_cast<unsigned char>(s[1]) == 0x80 &&
-        static_cast<unsigned char>(s[2]) >= 0x80 && static_cast<unsigned char>(s[2]) <= 0x8A) {
-        return 3;
-    }
-    return 0;
-}
-
-// Length of the white space at the end of `s`, or 0.
-std::size_t trailingSpace(std::string_view s) {
-    // A code point is at most four bytes; try the candidates that end at the last byte.
-    for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n) {
-        std::string_view tail = s.substr(s.size() - n);
-        if (leadingSpace(tail) == n) return n;
-    }
-    return 0;
-}
 }  // namespace
 
 std::string trimmingPrefixNewlines(std::string_view text) {
     while (std::size_t n = leadingBreak(text)) text.remove_prefix(n);
-    return std::string(text);
-}
-
-std::string trimmingWhitespace(std::string_view text) {
-    while (std::size_t n = leadingSpace(text)) text.remove_prefix(n);
-    while (std::size_t n = trailingSpace(text)) text.remove_suffix(n);
     return std::string(text);
 }
 
@@ -68,12 +36,15 @@ std::vector<TranslationEvent> TranscriptionSplitter::take(std::string_view piece
         translated(piece, out);
         return out;
     }
+    // Only the new piece and the tail that could begin the separator need searching.
+    const std::size_t from =
+        buffer_.size() >= separator.size() ? buffer_.size() - separator.size() + 1 : 0;
     buffer_.append(piece);
-    const auto at = buffer_.find(separator);
+    const auto at = buffer_.find(separator, from);
     if (at == std::string::npos) return out;
     passedSeparator_ = true;
-    out.push_back(TranslationEvent::transcription(
-        trimmingWhitespace(std::string_view(buffer_).substr(0, at))));
+    out.push_back(
+        TranslationEvent::transcription(trimWhitespace(std::string_view(buffer_).substr(0, at))));
     const std::string rest = buffer_.substr(at + separator.size());
     buffer_.clear();
     translated(rest, out);
@@ -93,7 +64,7 @@ void TranscriptionSplitter::translated(std::string_view piece, std::vector<Trans
 
 std::optional<std::vector<TranslationEvent>> TranscriptionSplitter::finish() {
     if (passedSeparator_) return std::vector<TranslationEvent>{};
-    std::string text = trimmingWhitespace(buffer_);
+    std::string text = trimWhitespace(buffer_);
     if (text.empty() || text.find(noText) != std::string::npos) return std::nullopt;
     return std::vector<TranslationEvent>{TranslationEvent::delta(std::move(text))};
 }

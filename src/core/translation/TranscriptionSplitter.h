@@ -13,9 +13,6 @@ namespace tralune {
 // Tabs and other white space stay.
 std::string trimmingPrefixNewlines(std::string_view text);
 
-// Trims Unicode white space and line breaks at both ends.
-std::string trimmingWhitespace(std::string_view text);
-
 // Splits a streamed image answer into the transcription and the translation at the marker
 // line, holding the model's output back only until the marker has arrived.
 class TranscriptionSplitter {

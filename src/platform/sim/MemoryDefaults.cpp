@@ -4,7 +4,9 @@ namespace tralune::sim {
 
 MemoryDefaults::MemoryDefaults(DefaultsDomain initial) : saved_(std::move(initial)) {}
 
-DefaultsDomain MemoryDefaults::load() { return saved_; }
+DefaultsDomain MemoryDefaults::load() {
+    return saved_;
+}
 
 bool MemoryDefaults::save(const DefaultsDomain& domain) {
     ++saveCount_;

@@ -27,11 +27,13 @@ TimerHandle QtMainQueue::startTimer(Duration interval, Duration tolerance, bool 
     auto* timer = new QTimer(this);
     timer->setSingleShot(!repeat);
     // Let the system group wake-ups when the caller allows some slack.
-    const auto ratio = interval.count() > 0 ? double(tolerance.count()) / double(interval.count()) : 0;
+    const auto ratio =
+        interval.count() > 0 ? double(tolerance.count()) / double(interval.count()) : 0;
     timer->setTimerType(tolerance >= std::chrono::seconds(1) ? Qt::VeryCoarseTimer
                         : ratio >= 0.05                      ? Qt::CoarseTimer
                                                              : Qt::PreciseTimer);
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::max(interval, Duration::zero()));
+    const auto ms =
+        std::chrono::ceil<std::chrono::milliseconds>(std::max(interval, Duration::zero()));
     timer->setInterval(ms);
     connect(timer, &QTimer::timeout, timer, [timer, state, repeat, work = std::move(work)] {
         if (state->isCancelled()) {
@@ -47,8 +49,12 @@ TimerHandle QtMainQueue::startTimer(Duration interval, Duration tolerance, bool 
     return TimerHandle(state);
 }
 
-MonoTime QtMainQueue::now() const { return std::chrono::steady_clock::now(); }
+MonoTime QtMainQueue::now() const {
+    return std::chrono::steady_clock::now();
+}
 
-bool QtMainQueue::isMainThread() const { return std::this_thread::get_id() == thread_; }
+bool QtMainQueue::isMainThread() const {
+    return std::this_thread::get_id() == thread_;
+}
 
 }  // namespace tralune::ui

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "HistoryTestSupport.h"
 #include "core/persistence/AtomicFile.h"
@@ -283,20 +285,49 @@ TEST(HistoryFileFaults, SomethingElseInTheFilesPlaceSavesNothing) {
     EXPECT_EQ(slurp(history.file() / "keep"), "x");
 }
 
-TEST(HistoryFileFaults, AReadOnlyFileKeepsItsBytes) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    HistoryTempDir dir;
-    HistoryFile history(dir.path());
-    const std::string contents = lineOf(makeRecord("a"));
-    spit(history.file(), contents);
-    fs::permissions(history.file(), fs::perms::owner_read);
-    EXPECT_FALSE(history.append(makeRecord("b")));
-    EXPECT_EQ(slurp(history.file()), contents);
-    fs::permissions(history.file(), fs::perms::none);
-    EXPECT_FALSE(history.append(makeRecord("c")));
-    history.deleteRecords({Uuid::random()});
-    fs::permissions(history.file(), fs::perms::owner_read);
-    EXPECT_EQ(slurp(history.file()), contents);
+// Runs `work` without the right to override file permissions: as is, or in a child process
+// turned into "nobody" when the tests run as root. Returns what `work` returned.
+int withoutPrivileges(const std::function<int()>& work) {
+    if (::geteuid() != 0) return work();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+        ::_exit(work());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 101;
+    return WEXITSTATUS(status);
+}
+
+// A history file the user cannot write (read-only) or cannot even read, in a folder where
+// replacing it would be possible: every operation leaves its bytes alone.
+TEST(HistoryFileFaults, AFileWithoutPermissionsKeepsItsBytes) {
+    for (const auto mode : {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                            fs::perms::none}) {
+        HistoryTempDir dir;
+        fs::permissions(dir.path(), fs::perms::all);
+        const auto file = dir.path() / "history.jsonl";
+        const auto a = makeRecord("a");
+        const std::string contents = lineOf(a) + lineOf(makeRecord("b"));
+        spit(file, contents);
+        fs::permissions(file, mode);
+
+        const int failures = withoutPrivileges([&] {
+            HistoryFile history(dir.path());
+            int failed = 0;
+            if (history.append(makeRecord("c"))) failed |= 1;
+            history.deleteRecords({Uuid::random()});
+            history.reinsert({makeRecord("d")});
+            if (mode == fs::perms::none) {
+                history.deleteRecords({a.id});
+                if (history.cached("a", "fr")) failed |= 2;
+            }
+            return failed;
+        });
+        EXPECT_EQ(failures, 0) << static_cast<int>(mode);
+        fs::permissions(file, fs::perms::owner_read);
+        EXPECT_EQ(slurp(file), contents) << static_cast<int>(mode);
+    }
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ private:
     fs::path path_;
 };
 
-std::string slurp(const fs::path& p) { return readWholeFile(p).contents; }
+std::string slurp(const fs::path& p) {
+    return readWholeFile(p).contents;
+}
 
 std::vector<std::string> entries(const fs::path& dir) {
     std::vector<std::string> names;
@@ -125,19 +127,20 @@ TEST(UserDefaults, TypedReadsConvertLikeThePlatformDefaults) {
 
 TEST(JsonFileDefaults, ADamagedFileIsKeptAsideAndNeverOverwritten) {
     const std::vector<std::string> damaged = {
-        "{\"onboarded\": {\"bool\": tru",                  // cut short
-        "[1, 2]",                                         // not an object
-        "{\"fontSize\": 15}",                             // untagged value
-        "{\"targets\": {\"array\": [\"fr\", 3]}}",        // wrong item type
-        "{\"blob\": {\"data\": \"not base64!\"}}",        // bad data
-        "{\"x\": {\"colour\": \"blue\"}}",                // unknown tag
-        "{\"x\": {\"string\": \"\xff\xfe\"}}",            // not UTF-8
+        "{\"onboarded\": {\"bool\": tru",           // cut short
+        "[1, 2]",                                   // not an object
+        "{\"fontSize\": 15}",                       // untagged value
+        "{\"targets\": {\"array\": [\"fr\", 3]}}",  // wrong item type
+        "{\"blob\": {\"data\": \"not base64!\"}}",  // bad data
+        "{\"x\": {\"colour\": \"blue\"}}",          // unknown tag
+        "{\"x\": {\"string\": \"\xff\xfe\"}}",      // not UTF-8
     };
     for (const auto& text : damaged) {
         TempDir dir;
         const auto file = dir.path() / "defaults.json";
         std::ofstream(file) << text;
-        const WallTime at = std::chrono::sys_days{std::chrono::year{2026} / 12 / 12} + std::chrono::hours(17);
+        const WallTime at =
+            std::chrono::sys_days{std::chrono::year{2026} / 12 / 12} + std::chrono::hours(17);
         UserDefaults defaults(std::make_unique<JsonFileDefaults>(file, [at] { return at; }));
         EXPECT_TRUE(defaults.storedValues().empty()) << text;
         const fs::path aside = dir.path() / "defaults.json.corrupt-20261212T170000Z";
@@ -169,8 +172,10 @@ TEST(JsonFileDefaults, AnUnreadableFileIsLeftAloneAndSavesAreRefused) {
     // Root reads every file, so there a folder in the file's place stands for an unreadable one.
     const bool asRoot = ::geteuid() == 0;
     const auto unreadable = asRoot ? dir.path() / "folder.json" : file;
-    if (asRoot) fs::create_directories(unreadable / "inside");
-    else fs::permissions(file, fs::perms::none);
+    if (asRoot)
+        fs::create_directories(unreadable / "inside");
+    else
+        fs::permissions(file, fs::perms::none);
 
     auto log = std::make_shared<LogCapture>();
     logging::addSink(log);
@@ -214,16 +219,19 @@ TEST(AppPaths, FollowsTheXdgRules) {
     const std::vector<Case> cases = {
         {{{"HOME", "/home/ada"}}, "/home/ada/.local/share/Tralune", "/home/ada/.config/Tralune"},
         {{{"HOME", "/home/ada"}, {"XDG_DATA_HOME", "/data"}, {"XDG_CONFIG_HOME", "/cfg"}},
-         "/data/Tralune", "/cfg/Tralune"},
+         "/data/Tralune",
+         "/cfg/Tralune"},
         // Relative and empty values are ignored.
         {{{"HOME", "/h"}, {"XDG_DATA_HOME", "rel"}, {"XDG_CONFIG_HOME", ""}},
-         "/h/.local/share/Tralune", "/h/.config/Tralune"},
+         "/h/.local/share/Tralune",
+         "/h/.config/Tralune"},
     };
     for (const auto& c : cases) {
-        const auto paths = AppPaths::fromEnvironment([&](const std::string& k) -> std::optional<std::string> {
-            auto it = c.env.find(k);
-            return it == c.env.end() ? std::nullopt : std::optional(it->second);
-        });
+        const auto paths =
+            AppPaths::fromEnvironment([&](const std::string& k) -> std::optional<std::string> {
+                auto it = c.env.find(k);
+                return it == c.env.end() ? std::nullopt : std::optional(it->second);
+            });
         EXPECT_EQ(paths.dataDirectory, c.data);
         EXPECT_EQ(paths.configDirectory, c.config);
         EXPECT_EQ(paths.defaultsFile(), fs::path(c.config) / "defaults.json");

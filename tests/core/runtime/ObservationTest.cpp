@@ -76,7 +76,8 @@ TEST(NotificationCenter, DeliversByNameWithTheObject) {
     center.post("Unobserved");
     fired.disconnect();
     center.post("TraluneShortcutFired", std::string("screenshot"));
-    EXPECT_EQ(got, (std::vector<std::string>{"TraluneShortcutFired:translate", "TraluneDidTranslate:none"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"TraluneShortcutFired:translate",
+                                             "TraluneDidTranslate:none"}));
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ TEST(ThreadSerialQueue, HandBackIsVisibleToAMainQueueWaitingForIt) {
     VirtualMainQueue main;
     ThreadSerialQueue queue("tralune.history");
     bool done = false;
-    runThenHandBack(queue, main, [] {}, [&] { done = true; });
+    runThenHandBack(
+        queue, main, [] {}, [&] { done = true; });
     while (!done && main.waitForPost(std::chrono::seconds(5))) {
     }
     EXPECT_TRUE(done);
@@ -59,8 +60,13 @@ TEST(InlineSerialQueue, RunsAtOnceButStillHandsBackLater) {
     VirtualMainQueue main;
     InlineSerialQueue queue;
     std::vector<std::string> steps;
-    runThenHandBack(queue, main, [&] { steps.push_back("work"); return 7; },
-                    [&](int v) { steps.push_back("done " + std::to_string(v)); });
+    runThenHandBack(
+        queue, main,
+        [&] {
+            steps.push_back("work");
+            return 7;
+        },
+        [&](int v) { steps.push_back("done " + std::to_string(v)); });
     steps.push_back("returned");
     main.runUntilIdle();
     EXPECT_EQ(steps, (std::vector<std::string>{"work", "returned", "done 7"}));

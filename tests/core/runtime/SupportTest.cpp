@@ -12,8 +12,8 @@ namespace {
 
 TEST(Base64, RoundTripsAndRejectsMalformedText) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-        {std::string("\0\xff\x10", 3), "AP8Q"},
+        {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+        {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\0\xff\x10", 3), "AP8Q"},
     };
     for (const auto& [plain, encoded] : cases) {
         const std::vector<std::uint8_t> bytes(plain.begin(), plain.end());
@@ -63,10 +63,10 @@ TEST(Logger, WritesCategoryAndLevelToSinksAboveTheMinimum) {
     logging::setMinimumLevel(LogLevel::info);
     logging::removeSink(sink);
     popup.info("after removal");
-    EXPECT_EQ(sink->lines, (std::vector<std::string>{
-                               "app.tralune.Tralune info [popup] popup closed",
-                               "app.tralune.Tralune error [input] tap disabled",
-                               "app.tralune.Tralune debug [popup] now visible"}));
+    EXPECT_EQ(sink->lines,
+              (std::vector<std::string>{"app.tralune.Tralune info [popup] popup closed",
+                                        "app.tralune.Tralune error [input] tap disabled",
+                                        "app.tralune.Tralune debug [popup] now visible"}));
 }
 
 }  // namespace

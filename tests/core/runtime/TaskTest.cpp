@@ -40,12 +40,14 @@ struct Owner {
 
 // A task with two suspension points: a background result, then a delay.
 void startTwoStepTask(Task& task, Owner& owner, InlineSerialQueue& queue, VirtualMainQueue& main) {
-    task.await(queue, main, owner.lifetime, [] { return std::string("result"); },
-               [&owner, &main, task](std::string r) {
-                   owner.log.push_back("resumed with " + r);
-                   main.postAfter(std::chrono::milliseconds(50),
-                                  task.resume(owner.lifetime, [&owner] { owner.log.push_back("finished"); }));
-               });
+    task.await(
+        queue, main, owner.lifetime, [] { return std::string("result"); },
+        [&owner, &main, task](std::string r) {
+            owner.log.push_back("resumed with " + r);
+            main.postAfter(std::chrono::milliseconds(50), task.resume(owner.lifetime, [&owner] {
+                owner.log.push_back("finished");
+            }));
+        });
 }
 
 TEST(Task, ResumesOnTheMainQueueAfterEachSuspension) {
@@ -71,7 +73,8 @@ TEST(Task, CancellationAtEitherSuspensionPointStopsTheRest) {
         if (cancelAt == 1) main.runUntilIdle();
         task.cancel();
         main.runAll();
-        EXPECT_EQ(owner.log.size(), static_cast<std::size_t>(cancelAt)) << "cancelled at " << cancelAt;
+        EXPECT_EQ(owner.log.size(), static_cast<std::size_t>(cancelAt))
+            << "cancelled at " << cancelAt;
     }
 }
 
@@ -82,7 +85,8 @@ TEST(Task, ContinuationsDoNothingOnceTheOwnerIsGone) {
     bool ran = false;
     {
         Owner owner;
-        task.await(queue, main, owner.lifetime, [] { return 1; }, [&](int) { ran = true; });
+        task.await(
+            queue, main, owner.lifetime, [] { return 1; }, [&](int) { ran = true; });
     }
     main.runAll();
     EXPECT_FALSE(ran);

@@ -6,6 +6,7 @@
 
 #include "core/translation/EventStreamParser.h"
 #include "core/translation/ResponseEvent.h"
+#include "core/translation/ResponsesCall.h"
 
 namespace tralune {
 namespace {
@@ -197,7 +198,11 @@ TEST(EventStreamFuzz, RandomStreamsParseTheSameInAnyChunking) {
         const auto whole = parseInChunks(stream, std::max<std::size_t>(stream.size(), 1));
         const auto cut = parseInChunks(stream, 1 + random() % 7);
         ASSERT_EQ(describe(whole), describe(cut)) << "round " << round;
-        for (const auto& e : whole) (void)decodeResponseEvent(e);
+        for (const auto& e : whole) {
+            (void)decodeResponseEvent(e);
+            (void)decodeErrorBody(e.data, 400);
+        }
+        (void)decodeErrorBody(stream, 400);
     }
 }
 
