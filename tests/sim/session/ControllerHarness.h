@@ -96,6 +96,32 @@ struct FakeTranslator {
     std::vector<Request> requests;
 };
 
+// The history's executor: runs work at once, or keeps it while the test holds it.
+class HeldSerialQueue final : public SerialQueue {
+public:
+    void async(std::function<void()> work) override {
+        if (holding) {
+            held_.push_back(std::move(work));
+        } else {
+            work();
+        }
+    }
+    const std::string& label() const override { return label_; }
+    void release() {
+        holding = false;
+        while (!held_.empty()) {
+            auto work = std::move(held_.front());
+            held_.erase(held_.begin());
+            work();
+        }
+    }
+    bool holding = false;
+
+private:
+    std::vector<std::function<void()>> held_;
+    std::string label_ = "held";
+};
+
 // Collects the "popup" log lines.
 class PopupLog final : public LogSink {
 public:
@@ -132,8 +158,9 @@ protected:
 
     // Made on first use, so that a test can arrange the stores first.
     TraluneController& make() {
-        history =
-            std::make_unique<HistoryStore>(folder, main, std::make_unique<InlineSerialQueue>());
+        auto executor = std::make_unique<HeldSerialQueue>();
+        historyQueue = executor.get();
+        history = std::make_unique<HistoryStore>(folder, main, std::move(executor));
         TraluneController::Environment env{
             .main = main,
             .preferences = *prefs,
@@ -218,6 +245,7 @@ protected:
     int notifications = 0;
     ScopedConnection didTranslate;
     std::unique_ptr<HistoryStore> history;
+    HeldSerialQueue* historyQueue = nullptr;
     std::unique_ptr<TraluneController> controller;
 };
 
