@@ -29,7 +29,7 @@
 namespace tralune::testing {
 
 // Text views of an editor at top-left (110, 70), 8 × 20 points a character; one paragraph per
-// line. Line 0 is English, 1 French, 2 English again; an image sits lower down.
+// line. Line 0 is English, 1 French, 2 English again; an image and a French note sit lower down.
 inline nlohmann::json sessionDesktop() {
     return nlohmann::json::parse(R"({
       "applications": [
@@ -40,7 +40,10 @@ inline nlohmann::json sessionDesktop() {
                "The quick brown fox jumps over the lazy dog.",
                "Bonjour le monde, ceci est un paragraphe.",
                "Another paragraph of plain English words."]}},
-            {"id": "picture", "role": "AXImage", "frame": [110, 420, 300, 200]}
+            {"id": "picture", "role": "AXImage", "frame": [110, 420, 300, 200]},
+            {"id": "note", "role": "AXTextArea", "frame": [110, 660, 600, 40],
+             "text": {"charWidth": 8, "lineHeight": 20, "columns": 70, "lines": [
+               "Bonjour le monde, ceci est une note."]}}
           ]}
         ]},
         {"pid": 1, "bundleID": "app.tralune.Tralune", "name": "Tralune"}
@@ -188,6 +191,10 @@ protected:
     // A point on a paragraph (line 0, 1 or 2 of the text view), bottom-left origin.
     Point onParagraph(int line, int column = 3) const {
         return desktop.toBottomLeft(Point{110 + 8.0 * column + 4, 70 + 20.0 * line + 10});
+    }
+    // A paragraph far below the others, clear of a popup placed under them.
+    Point onNote(int column = 3) const {
+        return desktop.toBottomLeft(Point{110 + 8.0 * column + 4, 670});
     }
     Point onPicture() const { return desktop.toBottomLeft(desktop.centerOf("picture")); }
     Point onOwnWindow() const { return desktop.toBottomLeft(Point{1200, 200}); }
