@@ -178,7 +178,7 @@ protected:
             .pasteboard = pasteboard,
             .history = *history,
             .clock = main.clock(),
-            .stream = translator.function(),
+            .stream = streamFunction ? streamFunction : translator.function(),
             .captureQueue = std::make_unique<InlineSerialQueue>("tralune.capture"),
             .recognizer = &recognizer,
             .interfaceLocale = "en",
@@ -248,6 +248,7 @@ protected:
     sim::MemoryPasteboard pasteboard;
     FakeRecognizer recognizer;
     FakeTranslator translator{main};
+    TraluneController::StreamFunction streamFunction;  // instead of the fake one when set
     std::shared_ptr<PopupLog> log = std::make_shared<PopupLog>();
     int notifications = 0;
     ScopedConnection didTranslate;
