@@ -4,6 +4,8 @@
 
 #include "core/input/InputMonitor.h"
 #include "core/input/KeyCodes.h"
+#include "core/persistence/Preferences.h"
+#include "platform/sim/MemoryDefaults.h"
 
 // Every key and modifier event of the session waits for the input monitor's keyboard tap, so
 // its handling must stay in the low microseconds. These call the tap's callback directly, as
@@ -69,6 +71,21 @@ struct Bench {
     InputMonitor monitor{taps, main, settings};
 };
 
+// As the application runs it: the settings come from the preferences.
+struct PreferencesBench {
+    PreferencesBench() {
+        auto& p = Preferences::install(
+            std::make_shared<UserDefaults>(std::make_unique<sim::MemoryDefaults>()));
+        p.screenshotShortcut = Shortcut::press(M::control | M::option, keys::s);
+        monitor.setDelegate(&delegate);
+        monitor.start();
+    }
+    CapturingTaps taps;
+    IdleMainQueue main;
+    TypingDelegate delegate;
+    InputMonitor monitor{taps, main};
+};
+
 // An ordinary key: no shortcut matches, the delegate is asked.
 void BM_KeyDown(benchmark::State& state) {
     Bench b;
@@ -76,6 +93,13 @@ void BM_KeyDown(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(b.taps.keyboard(event));
 }
 BENCHMARK(BM_KeyDown);
+
+void BM_KeyDownFromPreferences(benchmark::State& state) {
+    PreferencesBench b;
+    const TapEvent event{TapEventType::keyDown, keys::t, ef::shift | ef::leftShift, 0};
+    for (auto _ : state) benchmark::DoNotOptimize(b.taps.keyboard(event));
+}
+BENCHMARK(BM_KeyDownFromPreferences);
 
 // An auto-repeat of a press shortcut's key: matched and swallowed without firing again.
 void BM_KeyDownShortcutRepeat(benchmark::State& state) {
@@ -99,6 +123,19 @@ void BM_FlagsChanged(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FlagsChanged);
+
+void BM_FlagsChangedFromPreferences(benchmark::State& state) {
+    PreferencesBench b;
+    const TapEvent down{TapEventType::flagsChanged, keys::control, ef::control | ef::leftControl,
+                        0};
+    const TapEvent up{TapEventType::flagsChanged, keys::control, 0, 0};
+    bool pressed = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(b.taps.keyboard(pressed ? up : down));
+        pressed = !pressed;
+    }
+}
+BENCHMARK(BM_FlagsChangedFromPreferences);
 
 // The modifier that completes a hold, arming the hold timer, then its release.
 void BM_FlagsChangedArmingHold(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -30,8 +31,15 @@ struct StoredTranslationSettings {
     static StoredTranslationSettings load();
 };
 
-// The key of a provider: the stored one, else the provider's environment variable.
+// The key of a provider: the keychain's, else the provider's environment variable.
 std::optional<std::string> lookUpKey(Provider provider);
+// TRALUNE_API_URL, when set.
+std::optional<std::string> apiURLOverride();
+
+// Configures Translator::shared() for the application: the real HTTP client on `main`, keys from
+// the keychain or the environment, thinking from the settings. Keep the returned client for as
+// long as the translator may be used.
+std::unique_ptr<HttpClient> installSharedTranslator(MainQueue& main);
 
 // A headless main loop with the real HTTP client, and the translator built on them.
 class HeadlessSession {

@@ -1,3 +1,6 @@
+// Core headers come before Qt's: Qt defines `emit` as a macro, which would break Signal::emit.
+#include "core/persistence/Preferences.h"
+
 #include <QCoreApplication>
 #include <cstdlib>
 
@@ -5,8 +8,11 @@
 #include "core/net/CurlHttpClient.h"
 #include "core/persistence/AppPaths.h"
 #include "core/persistence/JsonFileDefaults.h"
+#include "core/persistence/Preferences.h"
 #include "core/persistence/UserDefaults.h"
 #include "core/runtime/TextUtil.h"
+#include "core/translation/Keychain.h"
+#include "platform/linux/SecretServiceStore.h"
 #include "ui/runtime/QtMainQueue.h"
 
 namespace tralune::app {
@@ -17,30 +23,45 @@ std::string StoredTranslationSettings::model(Provider p) const {
 }
 
 StoredTranslationSettings StoredTranslationSettings::load() {
-    StoredTranslationSettings s;
-    UserDefaults defaults(
+    auto defaults = std::make_shared<UserDefaults>(
         std::make_unique<JsonFileDefaults>(AppPaths::fromProcessEnvironment().defaultsFile()));
-    if (auto raw = defaults.string("provider")) {
-        if (auto p = Provider::fromRawValue(*raw)) s.provider = *p;
+    const Preferences& preferences = Preferences::install(defaults);
+    StoredTranslationSettings s;
+    s.provider = preferences.provider();
+    for (Provider p : Provider::all()) {
+        if (auto model = preferences.modelOverride(p)) s.models[std::string(p.rawValue())] = *model;
     }
-    if (auto models = defaults.stringMap("models")) {
-        s.models.insert(models->begin(), models->end());
-    }
-    s.thinkingEnabled = defaults.boolean("thinking");
-    if (auto codes = defaults.stringList("targets")) {
-        for (const auto& code : *codes) {
-            if (auto language = Language::named(code)) s.targets.push_back(*language);
-        }
-    }
+    s.thinkingEnabled = preferences.thinkingEnabled();
+    s.targets = preferences.targets();
     return s;
 }
 
 std::optional<std::string> lookUpKey(Provider provider) {
+    static linux_desktop::SecretServiceStore store;
+    if (auto stored = Keychain(store).key(provider); stored && !stored->empty()) return stored;
     const char* value = std::getenv(std::string(provider.environmentVariable()).c_str());
     if (!value) return std::nullopt;
     std::string key = trimWhitespace(value);
     if (key.empty()) return std::nullopt;
     return key;
+}
+
+std::optional<std::string> apiURLOverride() {
+    const char* url = std::getenv("TRALUNE_API_URL");
+    if (!url || !*url) return std::nullopt;
+    return std::string(url);
+}
+
+std::unique_ptr<HttpClient> installSharedTranslator(MainQueue& main) {
+    auto client = std::make_unique<CurlHttpClient>(main);
+    TranslatorEnvironment env;
+    env.main = &main;
+    env.http = client.get();
+    env.storedKey = lookUpKey;
+    env.thinkingEnabled = [] { return Preferences::shared().thinkingEnabled(); };
+    env.apiURL = apiURLOverride();
+    Translator::configureShared(std::move(env));
+    return client;
 }
 
 struct HeadlessSession::Impl {
@@ -59,7 +80,7 @@ HeadlessSession::HeadlessSession(int argc, char** argv, bool thinkingEnabled) {
     env.http = &impl_->client;
     env.storedKey = lookUpKey;
     env.thinkingEnabled = [thinkingEnabled] { return thinkingEnabled; };
-    if (const char* url = std::getenv("TRALUNE_API_URL"); url && *url) env.apiURL = url;
+    env.apiURL = apiURLOverride();
     translator_ = std::make_unique<Translator>(std::move(env));
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/Commands.h"
+#include "app/TranslationCommands.h"
 #include "core/persistence/AppPaths.h"
 #include "core/persistence/HistoryStore.h"
 #include "core/persistence/JsonFileDefaults.h"
@@ -65,6 +66,7 @@ int runGui(int argc, char** argv) {
     tralune::SystemShortcuts::install(desktopShortcuts, desktopShortcuts);
     // Until the desktop's own layout can be read, keys are named as on a US keyboard.
     tralune::Shortcut::setKeyboardLayout(std::make_shared<tralune::sim::UsKeyboardLayout>());
+    const auto httpClient = tralune::app::installSharedTranslator(mainQueue);
     tralune::HistoryStore::installShared(
         std::make_unique<tralune::HistoryStore>(paths.dataDirectory, mainQueue));
 

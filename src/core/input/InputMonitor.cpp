@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/input/PreferencesInputSettings.h"
 #include "core/runtime/NotificationCenter.h"
 
 namespace tralune {
@@ -55,6 +56,9 @@ void InputMonitor::suspensionChanged() {
     const auto monitors = runningMonitors();
     for (auto* monitor : monitors) monitor->refreshSwallowableKeys();
 }
+
+InputMonitor::InputMonitor(EventTaps& taps, MainQueue& main)
+    : InputMonitor(taps, main, PreferencesInputSettings::shared()) {}
 
 InputMonitor::InputMonitor(EventTaps& taps, MainQueue& main, const InputSettings& settings)
     : port_(taps), main_(main), settings_(settings) {}

@@ -76,6 +76,8 @@ public:
     };
     static bool isSuspended();
 
+    // Reads the settings from the application's preferences.
+    InputMonitor(EventTaps& taps, MainQueue& main);
     // `taps`, `main` and `settings` must outlive the monitor.
     InputMonitor(EventTaps& taps, MainQueue& main, const InputSettings& settings);
     ~InputMonitor();

@@ -135,12 +135,11 @@ Translator::Translator(TranslatorEnvironment environment) : env_(std::move(envir
         throw std::invalid_argument("Translator needs a main queue and an HTTP client");
 }
 
+// The shared translator outlives the main queue, so nothing is posted from here: the work
+// stops and its streams simply end no more.
 Translator::~Translator() {
     for (auto& weak : jobs_) {
-        if (auto job = weak.lock()) {
-            job->cancel();
-            job->writer.finish(std::nullopt);
-        }
+        if (auto job = weak.lock()) job->cancel();
     }
 }
 

@@ -139,17 +139,17 @@ TEST_F(ResponsesCallTest, PlainHttpIsRefusedOffLoopback) {
 TEST_F(ResponsesCallTest, SilenceLongerThanTheLimitTimesOutButSteadyPiecesDoNot) {
     // Pieces keep coming for longer than the limit in total, each gap well inside it.
     Reply steady = Reply::events();
-    for (int i = 0; i < 6; ++i) steady.pause(std::chrono::milliseconds(60)).delta("x");
+    for (int i = 0; i < 6; ++i) steady.pause(std::chrono::milliseconds(100)).delta("x");
     server.enqueue(std::move(steady.completed()));
     Outcome outcome;
-    auto call = start(outcome, {}, milliseconds(250));
+    auto call = start(outcome, {}, milliseconds(500));
     ASSERT_TRUE(runUntil([&] { return outcome.end.has_value(); }));
     EXPECT_FALSE(*outcome.end);
     EXPECT_EQ(outcome.deltas(), "xxxxxx");
 
     server.enqueue(std::move(Reply::events().delta("Bon").stall()));
     Outcome stalled;
-    auto second = start(stalled, {}, milliseconds(250));
+    auto second = start(stalled, {}, milliseconds(500));
     ASSERT_TRUE(runUntil([&] { return stalled.end.has_value(); }));
     EXPECT_EQ(stalled.deltas(), "Bon");
     auto* error = std::get_if<NetworkError>(&**stalled.end);

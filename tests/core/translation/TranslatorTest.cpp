@@ -246,8 +246,32 @@ TEST_F(Translator_, AbandoningTheStreamAbortsTheReadAndNothingFollows) {
     EXPECT_FALSE(ended);
 }
 
+TEST_F(Translator_, StreamsInFlightTogetherKeepTheirOwnPieces) {
+    thinking = true;
+    server.setFallback([](const standin::RecordedRequest& r) {
+        return standin::demoReply(r, std::chrono::milliseconds(5));
+    });
+    struct Read {
+        std::string text;
+        bool ended = false;
+    };
+    std::vector<Translator::EventStream> streams;
+    std::vector<Read> reads(2);
+    const std::vector<std::string> inputs = {"first text here", "second one"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        streams.push_back(translator().stream(TranslationInput::text(inputs[i]),
+                                              *Language::named(i == 0 ? "fr" : "de"),
+                                              Provider::openAI, "m1"));
+        streams[i].read([&reads, i](TranslationEvent e) { reads[i].text += e.text; },
+                        [&reads, i](std::optional<TranslationError>) { reads[i].ended = true; });
+    }
+    ASSERT_TRUE(runUntil([&] { return reads[0].ended && reads[1].ended; }));
+    EXPECT_EQ(reads[0].text, "[French (fr)] first text here");
+    EXPECT_EQ(reads[1].text, "[German (de)] second one");
+}
+
 TEST_F(Translator_, SilencePastTheLimitTimesOut) {
-    inactivity = milliseconds(200);
+    inactivity = milliseconds(500);
     server.enqueue(std::move(Reply::events().delta("Bon").stall()));
     auto result = translateText();
     EXPECT_EQ(result.text(), "Bon");

@@ -1,4 +1,5 @@
 #include "core/persistence/Preferences.h"
+#include "core/persistence/PreferencesInputSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -347,6 +348,27 @@ TEST_F(PreferencesTest, SharedIsTheInstalledInstance) {
     Preferences& p = launch({{"fontSize", 20.0}});
     EXPECT_EQ(&Preferences::shared(), &p);
     EXPECT_DOUBLE_EQ(Preferences::shared().fontSize(), 20.0);
+}
+
+}  // namespace
+}  // namespace tralune
+
+namespace tralune {
+namespace {
+
+TEST(PreferencesInputSettings, ReadsTheSharedPreferencesAtEveryQuestion) {
+    PreferencesInputSettings settings;
+    Preferences& p =
+        Preferences::install(std::make_shared<UserDefaults>(std::make_unique<sim::MemoryDefaults>(
+            DefaultsDomain{{"holdDelay", 0.46}, {"triggerKey", std::string("right")}})));
+    EXPECT_TRUE(settings.isEnabled());
+    EXPECT_DOUBLE_EQ(settings.holdDelay(), 0.5);
+    EXPECT_EQ(settings.translateShortcut(),
+              Shortcut::hold(Shortcut::Modifiers::option, Shortcut::Side::right));
+    p.isEnabled = false;
+    p.screenshotShortcut = std::nullopt;
+    EXPECT_FALSE(settings.isEnabled());
+    EXPECT_EQ(settings.screenshotShortcut(), std::nullopt);
 }
 
 }  // namespace
