@@ -366,6 +366,17 @@ private slots:
         c.model.text = std::string("Teilweise übersetzt");
         c.model.phase = Phase::failed(TranslationError::missingKey(Provider::openAI));
         c.save("popup-failed");
+        // The same popup on a dark palette: the text turns light.
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(40, 40, 42));
+        dark.setColor(QPalette::WindowText, QColor(235, 235, 240));
+        dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
+        c.card->setPalette(dark);
+        const QColor message =
+            c.view->findChild<QLabel*>("failureMessage")->palette().color(QPalette::WindowText);
+        QVERIFY(message.lightnessF() > 0.8);
+        c.save("popup-failed-dark");
+        c.card->setPalette(QPalette());
         c.model.reset();
         c.model.isImage = true;
         c.model.targets = languages(1);

@@ -1,5 +1,8 @@
 #include "ui/presentation/Palette.h"
 
+#include <QVariant>
+#include <QWidget>
+
 namespace tralune::ui {
 
 bool isDark(const QPalette& palette) {
@@ -23,6 +26,30 @@ QColor toneColor(const QPalette& palette, Tone tone) {
             break;
     }
     return c;
+}
+
+namespace {
+constexpr const char* kToneProperty = "traluneTone";
+
+void colour(QWidget* widget, const QPalette& base) {
+    const QVariant tone = widget->property(kToneProperty);
+    if (!tone.isValid()) return;
+    const QColor color = toneColor(base, static_cast<Tone>(tone.toInt()));
+    if (widget->palette().color(QPalette::WindowText) == color) return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+}  // namespace
+
+void setTone(QWidget* widget, Tone tone) {
+    widget->setProperty(kToneProperty, static_cast<int>(tone));
+}
+
+void applyTones(QWidget* root, const QPalette& base) {
+    colour(root, base);
+    for (QWidget* child : root->findChildren<QWidget*>()) colour(child, base);
 }
 
 QColor accentColor(const QPalette& palette) {

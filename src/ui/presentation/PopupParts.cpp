@@ -19,13 +19,6 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-void setTone(QWidget* widget, Tone tone) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, toneColor(widget->palette(), tone));
-    palette.setColor(QPalette::Text, toneColor(widget->palette(), tone));
-    widget->setPalette(palette);
-}
-
 QLabel* toneLabel(const QString& text, const QFont& font, Tone tone, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);

@@ -1,5 +1,6 @@
 #include "ui/presentation/PopupView.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,9 +25,7 @@ QLabel* label(const QString& text, const QFont& font, Tone tone, const char* nam
     auto* l = new QLabel(text);
     l->setFont(font);
     l->setObjectName(name);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, toneColor(l->palette(), tone));
-    l->setPalette(palette);
+    setTone(l, tone);
     return l;
 }
 
@@ -145,6 +144,15 @@ PopupView::PopupView(PopupModel& model, QWidget* parent) : QWidget(parent), mode
 }
 
 PopupView::~PopupView() = default;
+
+void PopupView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange) return;
+    rebuildHeader();
+    rebuildBody();
+    rebuildFooter();
+    relayout();
+}
 
 void PopupView::applyWidth() {
     setFixedWidth(static_cast<int>(std::ceil(model_.width.get())));
@@ -348,6 +356,7 @@ void PopupView::relayout() {
     body_->setFixedHeight(std::min(contentHeight, limit));
     column_->invalidate();
 
+    applyTones(this, palette());
     const QSize size = naturalSize();
     const Size natural{static_cast<double>(size.width()), static_cast<double>(size.height())};
     if (reported_ == natural) return;

@@ -36,6 +36,10 @@ public:
     QScrollArea* body() const { return body_; }
     QWidget* footer() const { return footer_; }
 
+protected:
+    // Colours are taken from the palette when a section is built; a new palette rebuilds them.
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuildHeader();
     void rebuildBody();

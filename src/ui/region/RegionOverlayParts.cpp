@@ -23,9 +23,7 @@ QString qs(const std::string& s) {
 QLabel* toneLabel(const QString& text, const QFont& font, Tone tone) {
     auto* l = new QLabel(text);
     l->setFont(font);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, toneColor(l->palette(), tone));
-    l->setPalette(palette);
+    setTone(l, tone);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
 }
@@ -120,6 +118,7 @@ StateMessageView::StateMessageView(const RegionModel::StateMessage& message, Reg
         connect(button, &QPushButton::clicked, this, [&model] { model.performStateAction(); });
         column->addWidget(button, 0, Qt::AlignHCenter);
     }
+    applyTones(this, palette());
 }
 
 void StateMessageView::paintEvent(QPaintEvent*) {
@@ -162,6 +161,7 @@ RegionToolbar::RegionToolbar(RegionModel& model, QWidget* parent) : QWidget(pare
     cancel_->addToRow(toneLabel(qs(localized("Cancel")), uiFont(12), Tone::primary));
     connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
     row->addWidget(cancel_);
+    applyTones(this, palette());
     refresh();
 }
 
