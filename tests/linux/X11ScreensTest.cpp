@@ -103,7 +103,7 @@ TEST_F(X11ScreensTest, KeyboardLayoutGivesTheCharactersOfTheServersKeymap) {
     for (const auto& c : cases) EXPECT_EQ(layout.characters(c.key), c.expected) << c.key;
 }
 
-TEST(X11ConnectionTest, UnreachableDisplayIsNotOpenAndAnswersNothing) {
+TEST(X11UnreachableDisplayTest, UnreachableDisplayIsNotOpenAndAnswersNothing) {
     linux_desktop::X11Connection connection(":9999");
     EXPECT_FALSE(connection.isOpen());
     EXPECT_TRUE(X11Screens(connection).screens().empty());
