@@ -43,6 +43,7 @@ private slots:
         QVERIFY(panel.testAttribute(Qt::WA_ShowWithoutActivating));
         QVERIFY(panel.testAttribute(Qt::WA_TranslucentBackground));
         QCOMPARE(flags.testFlag(Qt::WindowTransparentForInput), clickThrough);
+        QCOMPARE(flags.testFlag(Qt::NoDropShadowWindowHint), !config.hasShadow);
         QCOMPARE(panel.testAttribute(Qt::WA_TransparentForMouseEvents), clickThrough);
     }
 

@@ -104,6 +104,24 @@ private slots:
         }
     }
 
+    void chipsThatDoNotFitScrollSideways() {
+        Card c;
+        c.model.width = 320;
+        c.model.targets = languages(3);
+        c.fit();
+        QCoreApplication::processEvents();
+        auto* row = c.view->findChild<QScrollArea*>("languageChips");
+        QCOMPARE(row->width(), row->widget()->width());  // fits: shown as is
+        c.model.targets = languages(12);
+        c.fit();
+        QCoreApplication::processEvents();
+        row = c.view->findChild<QScrollArea*>("languageChips");
+        QVERIFY(row->widget()->width() > row->viewport()->width());
+        QVERIFY(row->geometry().right() <= 320 - ui::PopupView::kPadX);
+        QCOMPARE(row->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(c.view->naturalSize().width(), 320);
+    }
+
     void sourceIndicatorPrefersTheBadgeOverTheImageSymbol() {
         Card c;
         c.model.isImage = true;

@@ -11,7 +11,8 @@ namespace tralune::ui {
 
 FloatingPanel::FloatingPanel(const PanelConfiguration& config) : QWidget(nullptr), config_(config) {
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+                            Qt::WindowDoesNotAcceptFocus;
+    if (!config.hasShadow) flags |= Qt::NoDropShadowWindowHint;
     if (!config.canBecomeKey()) flags |= Qt::WindowTransparentForInput;
     // Levels above floating sit over menus and docks where the window manager honours it.
     if (config.level >= PanelConfiguration::kPopUpMenuLevel) flags |= Qt::BypassWindowManagerHint;
