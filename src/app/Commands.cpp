@@ -29,10 +29,9 @@ const std::array kCommands{
             runDefaults},
     Command{"help", "show this help", runHelp},
     Command{"keys", "list | set PROVIDER | remove PROVIDER: the stored API keys", runKeys},
-    Command{"version", "print the version", runVersion},
-    Command{"capture", "what the text capture finds on a simulated desktop", runCapture},
     Command{"translate", "translate text or an image and stream the result", runTranslate},
     Command{"verify", "test a provider's key and model", runVerify},
+    Command{"version", "print the version", runVersion},
 };
 }  // namespace
 
