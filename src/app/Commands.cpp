@@ -23,6 +23,7 @@ int runHelp(std::span<char*>) {
 }
 
 const std::array kCommands{
+    Command{"capture", "what the text capture finds on a simulated desktop", runCapture},
     Command{"defaults",
             "read, write or delete settings (read [KEY], write KEY -TYPE VALUE…, delete KEY)",
             runDefaults},

@@ -7,6 +7,7 @@
 #include "core/capture/CaptureTables.h"
 #include "core/capture/ParagraphRange.h"
 #include "core/capture/Utf16Text.h"
+#include "core/runtime/TextUtil.h"
 
 namespace tralune {
 namespace {
@@ -18,14 +19,22 @@ std::optional<T> valueOf(const AXReply& reply) {
     return std::nullopt;
 }
 
+// More than `limit` user-perceived characters. Every character takes at least one unit, so
+// short texts are answered without looking at them.
+bool exceedsCharacters(std::u16string_view text, std::size_t limit) {
+    if (text.size() <= limit) return false;
+    auto utf8 = toUtf8(text);
+    return graphemePrefix(utf8, limit).size() < utf8.size();
+}
+
 void appendLineBreakIfNeeded(std::u16string& text) {
     if (!text.empty() && text.back() != u'\n') text += u'\n';
 }
 
 }  // namespace
 
-std::optional<RawParagraph> ParagraphReader::read(const AXElement& element, const std::string& role,
-                                                  Point at) const {
+std::optional<Paragraph> ParagraphReader::read(const AXElement& element, const std::string& role,
+                                               Point at) const {
     // The element's frame is read at most once, and only when a strategy's rectangle is unusable.
     std::optional<std::optional<Rect>> ownFrame;
     auto frame = [&] {
@@ -52,9 +61,9 @@ std::optional<RawParagraph> ParagraphReader::read(const AXElement& element, cons
             else if (rect.isEmpty())
                 continue;
         }
-        auto text = trimmedWhitespaceAndNewlines(found->text);
+        auto text = trimWhitespace(toUtf8(found->text));
         if (!containsLetterOrDigit(text)) continue;
-        return RawParagraph{std::u16string(text), rect};
+        return Paragraph{std::move(text), rect};
     }
     return std::nullopt;
 }
@@ -163,8 +172,7 @@ std::optional<RawParagraph> ParagraphReader::ownText(const AXElement& element) c
     if (!frame) return std::nullopt;
     for (auto attribute : CaptureTables::ownTextAttributes()) {
         auto text = r_.string(element, attribute);
-        if (text && !trimmedWhitespaceAndNewlines(*text).empty())
-            return RawParagraph{std::move(*text), *frame};
+        if (text && !isWhitespaceOnly(toUtf8(*text))) return RawParagraph{std::move(*text), *frame};
     }
     return std::nullopt;
 }

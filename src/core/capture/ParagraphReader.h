@@ -13,6 +13,12 @@ struct RawParagraph {
     Rect rect;
 };
 
+// A paragraph as the capture gives it: trimmed UTF-8 with a letter or digit.
+struct Paragraph {
+    std::string text;
+    Rect rect;
+};
+
 // Reads the paragraph of one element at a point (top-left-origin coordinates), trying text
 // markers, character ranges, grouped static texts and the element's own text, in that order.
 class ParagraphReader {
@@ -20,8 +26,8 @@ public:
     explicit ParagraphReader(const ElementReader& reader) : r_(reader) {}
 
     // The trimmed paragraph (with a letter or digit) and its rectangle, or nothing.
-    std::optional<RawParagraph> read(const AXElement& element, const std::string& role,
-                                     Point at) const;
+    std::optional<Paragraph> read(const AXElement& element, const std::string& role,
+                                  Point at) const;
 
     std::optional<RawParagraph> textMarkerParagraph(const AXElement& element, Point at) const;
     std::optional<RawParagraph> rangeParagraph(const AXElement& element, Point at) const;

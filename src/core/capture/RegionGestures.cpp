@@ -53,6 +53,18 @@ void RegionOverlayGestures::resizeChanged(Corner corner, Size translation) {
     model_.rect = Rect(minX, minY, width, height);
 }
 
+RegionOverlayGestures::Grab RegionOverlayGestures::grabAt(const Rect& selection, Point location) {
+    const Size size{selection.width(), selection.height()};
+    for (auto it = kCorners.rbegin(); it != kCorners.rend(); ++it) {
+        const Point c = handleCenter(*it, size);
+        const Rect hit(selection.minX() + c.x - kHandleHitSize / 2,
+                       selection.minY() + c.y - kHandleHitSize / 2, kHandleHitSize, kHandleHitSize);
+        if (hit.contains(location)) return {Grab::Kind::resize, *it};
+    }
+    if (selection.contains(location)) return {Grab::Kind::move, Corner::topLeading};
+    return {};
+}
+
 Point RegionOverlayGestures::handleCenter(Corner corner, Size selection) {
     switch (corner) {
         case Corner::topLeading:

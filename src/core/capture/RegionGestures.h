@@ -20,6 +20,19 @@ public:
     static constexpr Size kMinimum{40, 24};
     // A draw that moves no more than this, either way, is a click.
     static constexpr double kClickSlop = 3;
+    // A handle is drawn this wide and grabbed within a square this wide, centred on its corner.
+    static constexpr double kHandleSize = 9;
+    static constexpr double kHandleHitSize = 22;
+
+    // What a press grabs: a corner's handle (the last drawn on top), else the selection's inside,
+    // else the dimmed area, where a drag draws.
+    struct Grab {
+        enum class Kind { draw, move, resize };
+        Kind kind = Kind::draw;
+        Corner corner = Corner::topLeading;  // of `resize`
+        bool operator==(const Grab&) const = default;
+    };
+    static Grab grabAt(const Rect& selection, Point location);
 
     explicit RegionOverlayGestures(RegionModel& model) : model_(model) {}
 

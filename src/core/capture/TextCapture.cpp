@@ -21,7 +21,7 @@ CaptureResult TextCapture::capture(Point at, const Context& context) {
     std::call_once(timeoutSet_,
                    [&] { ports_.accessibility.setMessagingTimeout(kMessagingTimeout); });
 
-    const Point point{at.x, context.primaryScreenHeight - at.y};
+    const Point point = flipY(at, context.primaryScreenHeight);
     if (auto element = hitTest(point)) {
         auto result = capture(element, point, context);
         if (!result.isText()) {
@@ -84,14 +84,15 @@ CaptureResult TextCapture::capture(const AXElement& hit, Point at, const Context
             if (auto windowFrame = reader_.frame(window)) image = image.intersection(*windowFrame);
         }
         if (image.width() >= kMinImageSide && image.height() >= kMinImageSide)
-            return CaptureResult::noText(flipped(image, context));
+            return CaptureResult::noText(flipY(image, context.primaryScreenHeight));
         return CaptureResult::ignored();
     }
 
     auto appName = app ? app->localizedName : std::nullopt;
-    auto textResult = [&](const RawParagraph& paragraph) {
-        return CaptureResult::text(
-            CapturedText{toUtf8(paragraph.text), flipped(paragraph.rect, context), appName});
+    auto textResult = [&](Paragraph& paragraph) {
+        return CaptureResult::text(CapturedText{std::move(paragraph.text),
+                                                flipY(paragraph.rect, context.primaryScreenHeight),
+                                                appName});
     };
 
     const ParagraphReader paragraphs(reader_);
@@ -208,11 +209,6 @@ AXElement TextCapture::hitTest(Point at) {
 bool TextCapture::isIgnoredApplication(const std::string& bundleID, const Context& context) const {
     return contains(CaptureTables::ignoredBundleIDs(), bundleID) ||
            contains(context.excludedBundleIDs, bundleID);
-}
-
-Rect TextCapture::flipped(const Rect& rect, const Context& context) const {
-    return Rect(rect.minX(), context.primaryScreenHeight - rect.maxY(), rect.width(),
-                rect.height());
 }
 
 }  // namespace tralune

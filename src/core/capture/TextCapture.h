@@ -61,7 +61,6 @@ private:
                                                                    int& budget);
     AXElement hitTest(Point at);
     bool isIgnoredApplication(const std::string& bundleID, const Context& context) const;
-    Rect flipped(const Rect& rect, const Context& context) const;
 
     Ports ports_;
     ElementReader reader_;

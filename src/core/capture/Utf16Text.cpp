@@ -1,9 +1,11 @@
 #include "core/capture/Utf16Text.h"
 
-#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
-#include <memory>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace tralune {
 namespace {
@@ -48,42 +50,14 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-bool isWhitespaceOrNewline(char32_t c) {
-    if ((c >= 0x09 && c <= 0x0D) || c == 0x85) return true;
-    auto type = u_charType(UChar32(c));
-    return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
-}
-
-std::u16string_view trimmedWhitespaceAndNewlines(std::u16string_view text) {
-    // Every such character lies in the basic plane, so code units can be tested one by one.
-    size_t begin = 0, end = text.size();
-    while (begin < end && isWhitespaceOrNewline(text[begin])) ++begin;
-    while (end > begin && isWhitespaceOrNewline(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
-bool containsLetterOrDigit(std::u16string_view text) {
-    for (size_t i = 0, units = 1; i < text.size(); i += units) {
-        char32_t c = codePointAt(text, i, units);
-        if (c >= 0xD800 && c <= 0xDFFF) continue;
-        auto mask = U_GET_GC_MASK(UChar32(c));
-        if (mask & (U_GC_L_MASK | U_GC_M_MASK | U_GC_ND_MASK)) return true;
+bool containsLetterOrDigit(std::string_view utf8) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(utf8.size(), INT32_MAX));
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c >= 0 && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_ND_MASK))) return true;
     }
-    return false;
-}
-
-bool exceedsCharacters(std::u16string_view text, std::size_t limit) {
-    // A cluster holds at least one unit.
-    if (text.size() <= limit) return false;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> it(
-        ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(text.data()),
-                  static_cast<int32_t>(text.size()), &status),
-        &ubrk_close);
-    if (U_FAILURE(status)) return text.size() > limit;
-    std::size_t count = 0;
-    for (int32_t b = ubrk_next(it.get()); b != UBRK_DONE; b = ubrk_next(it.get()))
-        if (++count > limit) return true;
     return false;
 }
 

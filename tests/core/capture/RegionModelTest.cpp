@@ -221,6 +221,38 @@ TEST(RegionOverlayGestures, HandlesSitOnTheCornersInDrawingOrder) {
     EXPECT_EQ(centres, (std::vector<Point>{{0, 0}, {200, 0}, {0, 100}, {200, 100}}));
 }
 
+TEST(RegionOverlayGestures, PressesGrabAHandleTheInsideOrTheDimmedArea) {
+    using Grab = RegionOverlayGestures::Grab;
+    const Grab draw{};
+    const Grab move{Grab::Kind::move, Corner::topLeading};
+    auto resize = [](Corner c) { return Grab{Grab::Kind::resize, c}; };
+    const Rect selection(100, 100, 200, 100);
+    struct Case {
+        Point at;
+        Grab grab;
+    };
+    const std::vector<Case> cases = {
+        {{100, 100}, resize(Corner::topLeading)},
+        {{89, 89}, resize(Corner::topLeading)},  // the 22-point hit area reaches outside
+        {{88.9, 100}, draw},                     // just beyond it
+        {{310.9, 210.9}, resize(Corner::bottomTrailing)},
+        {{311, 200}, draw},  // half-open like every rectangle
+        {{300, 100}, resize(Corner::topTrailing)},
+        {{100, 200}, resize(Corner::bottomLeading)},
+        {{200, 150}, move},
+        {{112, 150}, move},
+        {{99, 150}, draw},
+        {{500, 500}, draw},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RegionOverlayGestures::grabAt(selection, c.at), c.grab)
+            << c.at.x << ", " << c.at.y;
+    }
+    // Where hit areas overlap, the handle drawn last is on top.
+    EXPECT_EQ(RegionOverlayGestures::grabAt(Rect(0, 0, 16, 16), {8, 8}),
+              resize(Corner::bottomTrailing));
+}
+
 TEST(RegionInitialSelection, FitsTheFoundRectangleOrCentresTheDefaultOnThePointer) {
     // The main screen, 1440 × 900, with a 25-point menu bar on top; and one above it.
     const Rect frame(0, 0, 1440, 900), visible(0, 0, 1440, 875);

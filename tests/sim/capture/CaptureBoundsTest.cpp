@@ -131,12 +131,24 @@ TEST(CaptureOfGroupedText, VisitsAtMostFourHundredElements) {
 }
 
 TEST(CaptureOfGroupedText, RefusesMoreThanEightThousandCharacters) {
-    auto desktop = freshFixture("grouped.json");
-    desktop->model().nodes[desktop->model().node("notes.body.rest")].value =
-        std::u16string(8000, u'z');
-    auto result = captureAt(*desktop, desktop->centerOf("notes.body.buy"));
-    // The group is refused; the element's own text is what remains.
-    EXPECT_EQ(textOf(result), "Buy");
+    std::u16string accents;
+    for (int i = 0; i < 5000; ++i) accents += u"e\u0301";
+    struct {
+        std::u16string rest;
+        std::size_t expectedBytes;
+    } cases[] = {
+        // "Buy apples", the rest and the block's closing line break: 8000 or 8001 characters.
+        {std::u16string(7989, u'z'), 7999},
+        {std::u16string(7990, u'z'), 3},  // refused: the element's own "Buy" remains
+        {accents, 10 + 3 * 5000},         // 10000 units but 5010 characters
+    };
+    for (auto& c : cases) {
+        auto desktop = freshFixture("grouped.json");
+        auto& m = desktop->model();
+        m.nodes[m.node("notes.body.rest")].value = c.rest;
+        auto result = captureAt(*desktop, desktop->centerOf("notes.body.buy"));
+        EXPECT_EQ(textOf(result).size(), c.expectedBytes);
+    }
 }
 
 TEST(CaptureOfMissedText, SearchesAtMostTwoHundredElements) {

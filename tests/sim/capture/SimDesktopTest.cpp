@@ -37,13 +37,14 @@ TEST(SimDesktop, TextViewsAnswerLikeAFixedPitchLayout) {
     auto element = *t.value.get<AXElement>();
     // Lines: "abcde", "fgh" + CRLF, "ij"; 10 wide, 20 high, from (10, 10).
     auto range = [&](Point p) {
-        return ax.parameterizedAttribute(element, ax::kRangeForPosition, p).value.get<AXRange>();
+        auto reply = ax.parameterizedAttribute(element, ax::kRangeForPosition, p);
+        return *reply.value.get<AXRange>();
     };
-    EXPECT_EQ(range({15, 15})->location, 0);
-    EXPECT_EQ(range({35, 35})->location, 7);   // "h"
-    EXPECT_EQ(range({95, 35})->location, 8);   // right of "fgh": its end
-    EXPECT_EQ(range({15, 55})->location, 10);  // "i"
-    EXPECT_EQ(range({15, 95})->location, -1);  // below every line
+    EXPECT_EQ(range({15, 15}).location, 0);
+    EXPECT_EQ(range({35, 35}).location, 7);   // "h"
+    EXPECT_EQ(range({95, 35}).location, 8);   // right of "fgh": its end
+    EXPECT_EQ(range({15, 55}).location, 10);  // "i"
+    EXPECT_EQ(range({15, 95}).location, -1);  // below every line
     auto bounds = ax.parameterizedAttribute(element, ax::kBoundsForRange, AXRange{3, 5});
     EXPECT_EQ(*bounds.value.get<Rect>(), Rect(10, 10, 50, 40));
     auto text = ax.parameterizedAttribute(element, ax::kStringForRange, AXRange{8, 4});
@@ -60,7 +61,8 @@ TEST(SimDesktop, FaultsWrongTypesTimeAndTheWindowList) {
     EXPECT_EQ(ax.attribute(odd, ax::kValue).error, AXError::cannotComplete);
     EXPECT_EQ(d.now(), std::chrono::milliseconds(400));
     EXPECT_NE(ax.attribute(odd, ax::kTitle).value.get<double>(), nullptr);
-    auto description = ax.attribute(odd, ax::kDescription).value.get<AXElement>();
+    auto reply = ax.attribute(odd, ax::kDescription);
+    auto* description = reply.value.get<AXElement>();
     ASSERT_NE(description, nullptr);
     EXPECT_TRUE(ax.isSameElement(*description, SimAccessibility::handle(d.model().node("w"))));
     EXPECT_EQ(ax.attribute(odd, "AXNoSuchThing").error, AXError::attributeUnsupported);
@@ -74,6 +76,7 @@ TEST(SimDesktop, FaultsWrongTypesTimeAndTheWindowList) {
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0].ownerPID, 10);
     EXPECT_EQ(d.runningApplications().application(10)->localizedName, "A");
+    EXPECT_EQ(d.screens().mainScreen()->frame, Rect(0, 0, 800, 600));
     EXPECT_FALSE(d.runningApplications().application(11));
 }
 

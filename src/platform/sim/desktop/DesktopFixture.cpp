@@ -77,7 +77,8 @@ struct Loader {
                  {"string", "units", "number", "bool", "point", "size", "rect", "range", "element",
                   "elements"});
         if (j.size() != 1) fail(where, "must hold exactly one typed value");
-        auto& [kind, v] = *j.items().begin();
+        const std::string kind = j.begin().key();
+        const json& v = j.begin().value();
         AXValue value;
         if (kind == "string")
             value = toUtf16(text(v, where));
@@ -98,7 +99,7 @@ struct Loader {
             auto r = numbers(v, where, 2);
             value = AXRange{std::int64_t(r[0]), std::int64_t(r[1])};
         } else {
-            pending.push_back([this, node, name, kind = kind, v = v, where] {
+            pending.push_back([this, node, name, kind, v, where] {
                 if (kind == "element") {
                     int target = resolve(v, where);
                     model.nodes[node].attributes[name] =

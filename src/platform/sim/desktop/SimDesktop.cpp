@@ -4,12 +4,25 @@
 
 namespace tralune::sim {
 
-SimDesktop::SimDesktop() {
-    loadDesktop(model_, nlohmann::json::object());
+namespace {
+
+std::vector<Screen> screensOf(const DesktopModel& model) {
+    std::vector<Screen> out;
+    const double primaryHeight = model.screens.front().height();
+    for (std::size_t i = 0; i < model.screens.size(); ++i) {
+        Rect frame = flipY(model.screens[i], primaryHeight);
+        out.push_back({frame, frame, 2, std::uint32_t(i + 1)});
+    }
+    return out;
 }
+
+}  // namespace
+
+SimDesktop::SimDesktop() : SimDesktop(nlohmann::json::object()) {}
 
 SimDesktop::SimDesktop(const nlohmann::json& fixture) {
     loadDesktop(model_, fixture);
+    screens_.setScreens(screensOf(model_));
 }
 
 std::unique_ptr<SimDesktop> SimDesktop::fromFile(const std::filesystem::path& path) {

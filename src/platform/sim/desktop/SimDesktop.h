@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/capture/TextCapture.h"
+#include "platform/sim/SimScreens.h"
 #include "platform/sim/desktop/DesktopFixture.h"
 #include "platform/sim/desktop/DesktopModel.h"
 #include "platform/sim/desktop/SimAccessibility.h"
@@ -35,6 +36,8 @@ public:
     SimWindowList& windowList() { return windowList_; }
     SimRunningApplications& runningApplications() { return runningApplications_; }
     SimSleeper& sleeper() { return sleeper_; }
+    // The fixture's screens, in bottom-left-origin coordinates as the Screens port has them.
+    SimScreens& screens() { return screens_; }
 
     double primaryScreenHeight() const;
     TextCapture::Context context(std::set<std::string, std::less<>> excluded = {}) const;
@@ -69,6 +72,7 @@ private:
     SimWindowList windowList_{model_};
     SimRunningApplications runningApplications_{model_};
     SimSleeper sleeper_{model_};
+    SimScreens screens_;
 };
 
 }  // namespace tralune::sim

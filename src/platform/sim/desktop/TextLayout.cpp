@@ -95,7 +95,8 @@ Rect TextLayout::bounds(std::size_t location, std::size_t length) const {
         // A line's break is drawn as one character cell.
         std::size_t end = std::min(last, lineEnd(line));
         std::size_t visibleEnd = std::min(end, contentsEnd(line) + 1);
-        out = out.unite(lineRect(line, start, std::max(visibleEnd, start + 1)));
+        Rect piece = lineRect(line, start, std::max(visibleEnd, start + 1));
+        out = out.isEmpty() ? piece : out.unite(piece);
     }
     return out;
 }
