@@ -43,7 +43,6 @@ TraluneController::TraluneController(Environment environment)
       stream_(defaultStream(std::move(environment.stream))),
       recognizer_(environment.recognizer),
       interfaceLocale_(std::move(environment.interfaceLocale)),
-      inputSettings_(environment.preferences),
       preferences_(environment.preferences),
       monitor_(
           std::make_unique<InputMonitor>(environment.eventTaps, environment.main, inputSettings_)),

@@ -15,6 +15,7 @@
 #include "core/persistence/HistoryRecord.h"
 #include "core/persistence/HistoryStore.h"
 #include "core/persistence/Preferences.h"
+#include "core/persistence/PreferencesInputSettings.h"
 #include "core/platform/Clock.h"
 #include "core/platform/EventTaps.h"
 #include "core/platform/LanguageRecognizer.h"
@@ -31,7 +32,6 @@
 #include "core/runtime/MainQueue.h"
 #include "core/runtime/SerialQueue.h"
 #include "core/runtime/Task.h"
-#include "core/session/PreferenceInputSettings.h"
 #include "core/session/Session.h"
 #include "core/translation/Translator.h"
 
@@ -214,7 +214,7 @@ private:
     StreamFunction stream_;
     const LanguageRecognizer* recognizer_;
     std::string interfaceLocale_;
-    PreferenceInputSettings inputSettings_;
+    PreferencesInputSettings inputSettings_;
     Logger log_{"popup"};
 
     // In the order the session's road needs them.

@@ -272,5 +272,28 @@ TEST_F(ScreenshotSessions, ImagePopupsNeverCloseOnPointerMoves) {
     EXPECT_TRUE(c.popup().isVisible());
 }
 
+TEST_F(ScreenshotSessions, TheOverlaysPermissionActionEndsTheSelectionAndOpensTheGuidance) {
+    auto& c = make();
+    int guidance = 0;
+    c.requestScreenRecording = [&] { ++guidance; };
+    shoot(onParagraph(1));
+    permission.setGranted(false);
+    EXPECT_TRUE(key(keys::returnKey));
+    ASSERT_EQ(state(), State::needsPermission());
+    c.region().model().onRequestPermission();
+    EXPECT_FALSE(c.region().panel());
+    EXPECT_FALSE(c.permissionPollRunning());
+    EXPECT_EQ(guidance, 1);
+}
+
+TEST_F(ScreenshotSessions, AHoldOverAnImageOutlinesItAndSuggestsTheScreenshotShortcut) {
+    auto& c = make();
+    hold(onPicture());
+    ASSERT_TRUE(c.popup().isVisible());
+    EXPECT_EQ(c.highlight().rect(), std::optional<Rect>(Rect(110, 280, 300, 200)));
+    EXPECT_EQ(model().phase.get().kind(), Phase::Kind::notice);
+    EXPECT_TRUE(translator.requests.empty());
+}
+
 }  // namespace
 }  // namespace tralune::testing
