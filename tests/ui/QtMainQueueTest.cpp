@@ -24,11 +24,14 @@ private slots:
     void delayedWorkCanBeCancelled() {
         ui::QtMainQueue queue;
         int fired = 0, cancelled = 0;
+        bool later = false;
         TimerHandle keep = queue.postAfter(std::chrono::milliseconds(10), [&] { ++fired; });
         TimerHandle drop = queue.postAfter(std::chrono::milliseconds(10), [&] { ++cancelled; });
+        // Fires after the cancelled one was due, so no fixed wait is needed.
+        queue.postAfter(std::chrono::milliseconds(30), [&] { later = true; });
         drop.cancel();
-        QTRY_COMPARE(fired, 1);
-        QTest::qWait(30);
+        QTRY_VERIFY(later);
+        QCOMPARE(fired, 1);
         QCOMPARE(cancelled, 0);
         QVERIFY(!keep.isActive());
     }
@@ -41,7 +44,10 @@ private slots:
             if (++ticks == 3) handle.cancel();
         });
         QTRY_COMPARE(ticks, 3);
-        QTest::qWait(40);
+        // Eight more intervals pass before this fires; a live timer would have ticked meanwhile.
+        bool later = false;
+        queue.postAfter(std::chrono::milliseconds(40), [&] { later = true; });
+        QTRY_VERIFY(later);
         QCOMPARE(ticks, 3);
     }
 
