@@ -66,8 +66,9 @@ int X11Connection::trapErrors(const std::function<void()>& work) const {
     return caught;
 }
 
-std::optional<std::vector<unsigned long>> X11Connection::longsProperty(
-    XWindowId window, const std::string& name) const {
+void X11Connection::readProperty(
+    XWindowId window, const std::string& name, int wantedFormat,
+    const std::function<void(const unsigned char*, unsigned long)>& take) const {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -77,32 +78,29 @@ std::optional<std::vector<unsigned long>> X11Connection::longsProperty(
         status = XGetWindowProperty(display_, window, atom(name), 0, 1 << 16, False,
                                     AnyPropertyType, &type, &format, &count, &after, &data);
     });
-    if (status != Success) return std::nullopt;
+    if (status != Success) return;
+    const bool found = data && format == wantedFormat;
+    if (found) take(data, count);
+    if (data) XFree(data);
+}
+
+std::optional<std::vector<unsigned long>> X11Connection::longsProperty(
+    XWindowId window, const std::string& name) const {
     std::optional<std::vector<unsigned long>> items;
     // Xlib hands 32-bit items over as longs.
-    if (data && format == 32) {
+    readProperty(window, name, 32, [&](const unsigned char* data, unsigned long count) {
         const auto* values = reinterpret_cast<const unsigned long*>(data);
         items.emplace(values, values + count);
-    }
-    if (data) XFree(data);
+    });
     return items;
 }
 
 std::optional<std::string> X11Connection::stringProperty(XWindowId window,
                                                          const std::string& name) const {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    int status = BadImplementation;
-    trapErrors([&] {
-        status = XGetWindowProperty(display_, window, atom(name), 0, 1 << 16, False,
-                                    AnyPropertyType, &type, &format, &count, &after, &data);
-    });
-    if (status != Success) return std::nullopt;
     std::optional<std::string> text;
-    if (data && format == 8) text.emplace(reinterpret_cast<const char*>(data), count);
-    if (data) XFree(data);
+    readProperty(window, name, 8, [&](const unsigned char* data, unsigned long count) {
+        text.emplace(reinterpret_cast<const char*>(data), count);
+    });
     return text;
 }
 

@@ -44,6 +44,10 @@ public:
     std::optional<std::string> stringProperty(XWindowId window, const std::string& name) const;
 
 private:
+    // Reads a property whose items have `format` bits; calls `take(data, count)` only when it does.
+    void readProperty(XWindowId window, const std::string& name, int format,
+                      const std::function<void(const unsigned char*, unsigned long)>& take) const;
+
     _XDisplay* display_ = nullptr;
     mutable std::mutex mutex_;
     mutable std::map<std::string, unsigned long> atoms_;
