@@ -204,6 +204,7 @@ void TraluneController::present(const CapturedText& captured, Point pointer) {
     model.sourceBadge = sourceBadge(detected);
     model.truncated = truncated;
     popup_->show(captured.bounds, pointer);
+    logShown(captured.bounds);
 
     const auto targets = model.targets.get();
     if (targets.empty()) {
@@ -254,6 +255,18 @@ std::optional<LanguageTag> TraluneController::detect(std::string_view text) cons
 std::string TraluneController::languageName(const Language& language) const {
     std::string name = languageDisplayName(language.code, interfaceLocale_);
     return name.empty() || name == language.code ? language.nativeName : name;
+}
+
+// The end-to-end tests and the hold-to-popup measurement read these lines.
+void TraluneController::logShown(const Rect& paragraph) const {
+    if (!popup_->isVisible()) return;
+    auto text = [](const Rect& r) {
+        auto n = [](double v) { return std::to_string(static_cast<long>(std::lround(v))); };
+        return n(r.minX()) + "," + n(r.minY()) + " " + n(r.width()) + "x" + n(r.height());
+    };
+    const auto frame = popup_->panelFrame();
+    log_.debug("popup shown: paragraph " + text(paragraph) +
+               (frame ? ", panel " + text(*frame) : std::string()));
 }
 
 // ---- Dismissal

@@ -145,6 +145,7 @@ public:
 
 private:
     enum class Purpose { hold, press, screenshot };
+    void logShown(const Rect& paragraph) const;
 
     // The one running translation: its cancellation and the stream it reads.
     struct TranslationJob {
