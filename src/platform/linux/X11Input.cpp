@@ -138,10 +138,14 @@ void X11Input::recordingLost() {
     for (const auto& parked : std::exchange(parked_, {}))
         settle(parked.xKeyCode, TapDecision::pass);
     decisions_.clear();
-    const auto taps = taps_;
-    for (const auto& tap : taps) {
+    // All off before anyone hears of it: a notice's handler may switch taps on again.
+    std::vector<std::shared_ptr<Tap>> told;
+    for (const auto& tap : taps_) {
         if (!tap->isEnabled()) continue;
         tap->enabled = false;
+        told.push_back(tap);
+    }
+    for (const auto& tap : told) {
         if (auto callback = tap->callback) {
             callback(TapEvent{TapEventType::tapDisabledByTimeout, 0, keyboard_.flags(), 0});
         }
