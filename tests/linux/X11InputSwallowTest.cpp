@@ -66,6 +66,17 @@ TEST_F(X11InputSwallowTest, GrabbedKeysAreSwallowedOrReplayedOnce) {
     EXPECT_EQ(keyDownsSeen(keys::tab), 2);
 }
 
+TEST_F(X11InputSwallowTest, KeysTypedWhileASwallowedKeyIsDownAreReplayed) {
+    input_->setSwallowableKeys({{keys::escape, Modifiers(), false}});
+    key(xkey::escape, true);
+    type(xkey::a);  // the whole keyboard is grabbed until Escape goes up
+    key(xkey::escape, false);
+    typeAndSettle(xkey::a);
+    EXPECT_EQ(receivedCount(xkey::escape), 0);
+    EXPECT_EQ(receivedCount(xkey::a), 2);
+    EXPECT_EQ(keyDownsSeen(keys::a), 2);
+}
+
 TEST_F(X11InputSwallowTest, AnUngrabbedKeyCannotBeSwallowed) {
     input_->setSwallowableKeys({});
     typeAndSettle(xkey::escape);
@@ -120,6 +131,26 @@ TEST_F(X11InputSwallowTest, ChangingTheReservedKeysMovesTheGrabs) {
     input_->setSwallowableKeys({{keys::control, Modifiers(), true}});
     const std::set<std::pair<unsigned, unsigned>> none;
     EXPECT_EQ(input_->grabbedKeys(), none);
+}
+
+TEST_F(X11InputSwallowTest, AModifierMappingChangeMovesTheGrabs) {
+    input_->setSwallowableKeys({{keys::c, Modifiers::command, false}});
+    ASSERT_EQ(input_->grabbedKeys().size(), 1u);
+    EXPECT_EQ(input_->grabbedKeys().begin()->second, unsigned(Mod4Mask));
+
+    // Super moves from Mod4 to Mod3, as some layouts have it.
+    XModifierKeymap* map = XGetModifierMapping(display_);
+    for (const unsigned code : {xkey::superL, xkey::superR}) {
+        map = XDeleteModifiermapEntry(map, code, Mod4MapIndex);
+        map = XInsertModifiermapEntry(map, code, Mod3MapIndex);
+    }
+    ASSERT_EQ(XSetModifierMapping(display_, map), MappingSuccess);
+    XFreeModifiermap(map);
+    XSync(display_, False);
+    ASSERT_TRUE(pumpUntil([&] {
+        return input_->grabbedKeys().size() == 1 &&
+               input_->grabbedKeys().begin()->second == unsigned(Mod3Mask);
+    }));
 }
 
 TEST_F(X11InputSwallowTest, HeldSwallowedKeyRepeatsAreSwallowedToo) {

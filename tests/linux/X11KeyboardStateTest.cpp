@@ -48,3 +48,40 @@ TEST(X11KeyboardState, CapsLockTogglesItsFlag) {
 
 }  // namespace
 }  // namespace tralune
+
+namespace tralune {
+namespace {
+
+// Recorded key events after a replay of key 23 was sent: which key-downs are the replay's.
+TEST(X11ReplayedKeys, TellsTheReplayFromTheUsersKeys) {
+    const struct {
+        const char* name;
+        int releasesFirst;
+        const char* recorded;  // d: key-down, u: key-up
+        const char* skipped;   // one letter per key-down: s skipped, k kept
+    } cases[] = {
+        {"quick tap, its release recorded before the replay", 0, "dudu", "sk"},
+        {"quick tap, its release still on its way", 1, "udud", "sk"},
+        {"held key: replay, then the user's release", 0, "duud", "sk"},
+        {"the replay's press dropped: only its release", 0, "ud", "k"},
+    };
+    for (const auto& c : cases) {
+        linux_desktop::ReplayedKeys replays;
+        replays.replayed(23, c.releasesFirst);
+        std::string skipped;
+        for (const char* e = c.recorded; *e; ++e) {
+            if (*e == 'd') {
+                skipped += replays.isReplayPress(23) ? 's' : 'k';
+            } else {
+                replays.released(23);
+            }
+        }
+        EXPECT_EQ(skipped, c.skipped) << c.name;
+    }
+    linux_desktop::ReplayedKeys replays;
+    replays.replayed(23, 0);
+    EXPECT_FALSE(replays.isReplayPress(24)) << "other keys are never the replay";
+}
+
+}  // namespace
+}  // namespace tralune

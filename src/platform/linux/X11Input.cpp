@@ -109,7 +109,7 @@ bool X11Input::ensureRecording() {
     recorder_ = std::move(recorder);
     keyboard_.reset();
     buttonsDown_ = 0;
-    replaying_.clear();
+    replays_.clear();
     if (!attached_.empty()) watch();
     return true;
 }
@@ -136,7 +136,7 @@ void X11Input::recordingLost() {
     if (!attached_.empty()) watch();
     // Nobody can decide about keys still held by a grab: let them through.
     for (const auto& parked : std::exchange(parked_, {}))
-        settle(parked.xKeyCode, TapDecision::pass);
+        settle(parked.xKeyCode, parked.time, TapDecision::pass);
     decisions_.clear();
     // All off before anyone hears of it: a notice's handler may switch taps on again.
     std::vector<std::shared_ptr<Tap>> told;
@@ -167,7 +167,7 @@ void X11Input::onKey(const RecordedEvent& event) {
     const unsigned code = event.detail;
     if (event.kind == RecordedEvent::Kind::keyDown) {
         // A replay already had its decision.
-        if (replaying_.contains(code)) return;
+        if (replays_.isReplayPress(code)) return;
         lastKeyDown_ = systemUptime();
         const auto tapEvent = keyboard_.press(code);
         if (!tapEvent) return;
@@ -181,14 +181,14 @@ void X11Input::onKey(const RecordedEvent& event) {
         });
         if (parked != parked_.end()) {
             parked_.erase(parked);
-            settle(code, decision);
+            settle(code, event.time, decision);
             return;
         }
         decisions_.push_back({code, event.time, decision});
         if (decisions_.size() > kKeptDecisions) decisions_.pop_front();
         return;
     }
-    replaying_.erase(code);
+    replays_.released(code);
     const auto tapEvent = keyboard_.release(code);
     if (!tapEvent) return;
     dispatch(*tapEvent);
@@ -232,7 +232,7 @@ void X11Input::onPointer(const RecordedEvent& event) {
 void X11Input::onGrabbedKeyDown(unsigned xKeyCode, unsigned long time) {
     // Without a recording no decision will come.
     if (!isAvailable()) {
-        settle(xKeyCode, TapDecision::pass);
+        settle(xKeyCode, time, TapDecision::pass);
         return;
     }
     const auto found = std::find_if(decisions_.begin(), decisions_.end(), [&](const Decision& d) {
@@ -244,14 +244,15 @@ void X11Input::onGrabbedKeyDown(unsigned xKeyCode, unsigned long time) {
     }
     const auto decision = found->decision;
     decisions_.erase(decisions_.begin(), found + 1);
-    settle(xKeyCode, decision);
+    settle(xKeyCode, time, decision);
 }
 
-void X11Input::settle(unsigned xKeyCode, TapDecision decision) {
+void X11Input::settle(unsigned xKeyCode, unsigned long time, TapDecision decision) {
     // A swallowed key stays with the grab until it goes up.
     if (decision == TapDecision::swallow) return;
-    replaying_.insert(xKeyCode);
-    grabs_.replay(xKeyCode);
+    const bool userReleased = grabs_.replay(xKeyCode, time);
+    // The user's release may still be on its way through the recording, ahead of the replay.
+    replays_.replayed(xKeyCode, userReleased && keyboard_.isDown(xKeyCode) ? 1 : 0);
 }
 
 TapDecision X11Input::dispatch(const TapEvent& event) {

@@ -85,7 +85,7 @@ private:
     void onKey(const RecordedEvent& event);
     void onPointer(const RecordedEvent& event);
     void onGrabbedKeyDown(unsigned xKeyCode, unsigned long time);
-    void settle(unsigned xKeyCode, TapDecision decision);
+    void settle(unsigned xKeyCode, unsigned long time, TapDecision decision);
     TapDecision dispatch(const TapEvent& event);
     void notifyMonitors(std::uint64_t flags);
 
@@ -104,8 +104,8 @@ private:
     std::vector<std::shared_ptr<void>> watches_;
 
     std::deque<Decision> decisions_;
-    std::vector<Decision> parked_;       // grabbed key-downs whose decision has not arrived
-    std::set<unsigned> replaying_;       // keys replayed whose replay has not come back up
+    std::vector<Decision> parked_;  // grabbed key-downs whose decision has not arrived
+    ReplayedKeys replays_;
     unsigned buttonsDown_ = 0;           // bit N: button N
     std::optional<double> lastKeyDown_;  // systemUptime() of the last key-down seen
 };

@@ -66,12 +66,14 @@ unsigned X11KeyGrabs::maskFor(Modifiers modifiers) const {
 
 void X11KeyGrabs::setKeys(const std::vector<SwallowableKey>& keys) {
     if (!control_.isOpen()) return;
+    keys_.clear();
     std::set<std::pair<unsigned, unsigned>> wanted;
     for (const auto& key : keys) {
         // Modifier keys are watched, never grabbed: a grab would hide the hold from the focus.
         if (isModifierKey(key.keyCode)) continue;
         const auto code = xKeyCodeFor(key.keyCode);
         if (!code) continue;
+        keys_.push_back(key);
         wanted.emplace(*code, key.anyModifiers ? kAnyModifier : maskFor(key.modifiers));
     }
     auto lock = control_.lock();
@@ -133,11 +135,17 @@ void X11KeyGrabs::processPending(
             XNextEvent(control_.display(), &event);
         }
         if (event.type == KeyPress) keyDown(event.xkey.keycode, event.xkey.time);
+        if (event.type == KeyRelease) releasedAt_[event.xkey.keycode] = event.xkey.time;
+        if (event.type == MappingNotify) {
+            auto lock = control_.lock();
+            XRefreshKeyboardMapping(&event.xmapping);
+            if (event.xmapping.request == MappingModifier) remask();
+        }
     }
 }
 
-void X11KeyGrabs::replay(unsigned xKeyCode) {
-    if (!canReplay_) return;
+bool X11KeyGrabs::replay(unsigned xKeyCode, unsigned long pressTime) {
+    if (!canReplay_) return false;
     auto lock = control_.lock();
     Display* display = control_.display();
     std::vector<unsigned> masks;
@@ -145,14 +153,46 @@ void X11KeyGrabs::replay(unsigned xKeyCode) {
         if (code == xKeyCode) masks.push_back(mask);
     }
     // The key-down activated a keyboard grab that lasts until the key goes up; without it and
-    // without the passive grabs, the replay goes where the key would have gone.
+    // without the passive grabs, the replay goes where the key would have gone. Once the grab
+    // has ended, every release it caught is in the queue.
     XUngrabKeyboard(display, CurrentTime);
+    XSync(display, False);
+    struct Wanted {
+        unsigned code;
+        unsigned long time;
+    } wanted{xKeyCode, pressTime};
+    XEvent release{};
+    while (XCheckIfEvent(
+        display, &release,
+        [](Display*, XEvent* e, XPointer arg) -> Bool {
+            const auto* w = reinterpret_cast<const Wanted*>(arg);
+            return e->type == KeyRelease && e->xkey.keycode == w->code && e->xkey.time >= w->time;
+        },
+        reinterpret_cast<XPointer>(&wanted))) {
+        releasedAt_[xKeyCode] = release.xkey.time;
+    }
+    const auto released = releasedAt_.find(xKeyCode);
+    const bool wasReleased = released != releasedAt_.end() && released->second >= pressTime;
+
     for (const unsigned mask : masks) ungrab(xKeyCode, mask);
     XTestFakeKeyEvent(display, xKeyCode, True, CurrentTime);
     XTestFakeKeyEvent(display, xKeyCode, False, CurrentTime);
     XSync(display, False);
     for (const unsigned mask : masks) grab(xKeyCode, mask);
     XSync(display, False);
+    return wasReleased;
+}
+
+void X11KeyGrabs::remask() {
+    masks_ = readMasks();
+    const auto grabs = grabs_;
+    for (const auto& [code, mask] : grabs) ungrab(code, mask);
+    for (const auto& key : keys_) {
+        if (const auto code = xKeyCodeFor(key.keyCode)) {
+            grab(*code, key.anyModifiers ? kAnyModifier : maskFor(key.modifiers));
+        }
+    }
+    XSync(control_.display(), False);
 }
 
 }  // namespace tralune::linux_desktop

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -28,8 +29,9 @@ public:
 
     // Every grabbed key-down that has arrived, with its server time.
     void processPending(const std::function<void(unsigned xKeyCode, unsigned long time)>& keyDown);
-    // Ends the grab the key-down started and sends the key (down and up) to the focused window.
-    void replay(unsigned xKeyCode);
+    // Ends the grab the key-down at `pressTime` started and sends the key (down and up) to the
+    // focused window. True when the user had released the key before the replay.
+    bool replay(unsigned xKeyCode, unsigned long pressTime);
 
     // Whether XTest is there to replay keys.
     bool canReplay() const { return canReplay_; }
@@ -42,11 +44,16 @@ private:
     unsigned maskFor(Shortcut::Modifiers modifiers) const;
     void grab(unsigned xKeyCode, unsigned mask);
     void ungrab(unsigned xKeyCode, unsigned mask);
+    // The keymap changed: Alt, Super and Num Lock may sit on other masks now.
+    void remask();
 
     X11Connection& control_;
     Masks masks_;
     bool canReplay_ = false;
+    std::vector<SwallowableKey> keys_;  // those that can be grabbed
     std::set<std::pair<unsigned, unsigned>> grabs_;
+    std::map<unsigned, unsigned long>
+        releasedAt_;  // server time of each grabbed key's last release
 };
 
 }  // namespace tralune::linux_desktop

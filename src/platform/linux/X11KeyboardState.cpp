@@ -99,4 +99,25 @@ void KeyboardState::reset() {
     flags_ &= ef::capsLock;
 }
 
+void ReplayedKeys::replayed(unsigned xKeyCode, int releasesFirst) {
+    pending_[xKeyCode] = Pending{releasesFirst, false};
+}
+
+bool ReplayedKeys::isReplayPress(unsigned xKeyCode) {
+    const auto it = pending_.find(xKeyCode);
+    if (it == pending_.end() || it->second.releasesFirst > 0 || it->second.pressSeen) return false;
+    it->second.pressSeen = true;
+    return true;
+}
+
+void ReplayedKeys::released(unsigned xKeyCode) {
+    const auto it = pending_.find(xKeyCode);
+    if (it == pending_.end()) return;
+    if (it->second.releasesFirst > 0) {
+        --it->second.releasesFirst;
+    } else {
+        pending_.erase(it);
+    }
+}
+
 }  // namespace tralune::linux_desktop

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -30,6 +31,7 @@ public:
     std::optional<TapEvent> press(unsigned xKeyCode);
     std::optional<TapEvent> release(unsigned xKeyCode);
 
+    bool isDown(unsigned xKeyCode) const { return down_.contains(xKeyCode); }
     std::uint64_t flags() const { return flags_; }
     // Caps Lock is a lock, not a held key: its flag follows the server's lock state.
     void setCapsLocked(bool locked);
@@ -38,6 +40,29 @@ public:
 private:
     std::set<unsigned> down_;
     std::uint64_t flags_ = 0;
+};
+
+// Tells the recorded copy of a replayed key-down from the user's own key-downs, so that the
+// taps see each key once. A replay is a press and a release sent after the user's press; the
+// user's release may come before it (a quick tap) or after it (a held key). A press that XTest
+// drops (the key is already down on the XTest device itself) leaves only the release.
+class ReplayedKeys {
+public:
+    // A replay of the key was sent; `releasesFirst` releases of the user's are still to be
+    // recorded before the replay's own events.
+    void replayed(unsigned xKeyCode, int releasesFirst);
+    // Whether a recorded key-down is the replay's.
+    bool isReplayPress(unsigned xKeyCode);
+    // A recorded key-up; it ends the replay once the user's earlier releases are through.
+    void released(unsigned xKeyCode);
+    void clear() { pending_.clear(); }
+
+private:
+    struct Pending {
+        int releasesFirst = 0;
+        bool pressSeen = false;
+    };
+    std::map<unsigned, Pending> pending_;
 };
 
 }  // namespace tralune::linux_desktop
