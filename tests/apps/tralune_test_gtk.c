@@ -1,6 +1,6 @@
 // A GTK 3 window for the accessibility tests: a text view with several paragraphs and a password
-// entry. Usage: tralune-test-gtk [--at X,Y] [--print-geometry] [TEXT-FILE]. Prints "ready" once
-// the window is drawn; with --print-geometry, then one line per paragraph:
+// entry. Usage: tralune-test-gtk [--at X,Y] [--print-geometry] [--print-keys] [TEXT-FILE].
+// Prints "ready" once the window is drawn; with --print-geometry, then one line per paragraph:
 // "paragraph N X Y WIDTH HEIGHT" in root-window pixels.
 #include <gtk/gtk.h>
 #include <stdio.h>
@@ -11,8 +11,19 @@
 typedef struct {
     GtkTextView* view;
     gboolean printGeometry;
+    gboolean printKeys;
     gboolean announced;
 } App;
+
+// With --print-keys: "key NAME" for every key press that reaches the text view.
+static gboolean onKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data) {
+    (void)widget;
+    (void)data;
+    const char* name = gdk_keyval_name(event->keyval);
+    printf("key %s\n", name ? name : "?");
+    fflush(stdout);
+    return FALSE;
+}
 
 static void printParagraphs(App* app) {
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(app->view);
@@ -66,12 +77,14 @@ static gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
 
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
-    App app = {NULL, FALSE, FALSE};
+    App app = {NULL, FALSE, FALSE, FALSE};
     const char* path = NULL;
     int left = 0, top = 0;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "--print-geometry") == 0) {
             app.printGeometry = TRUE;
+        } else if (strcmp(argv[i], "--print-keys") == 0) {
+            app.printKeys = TRUE;
         } else if (strcmp(argv[i], "--at") == 0 && i + 1 < argc) {
             if (sscanf(argv[++i], "%d,%d", &left, &top) != 2) {
                 fprintf(stderr, "tralune-test-gtk: --at takes X,Y\n");
@@ -118,6 +131,7 @@ int main(int argc, char** argv) {
     g_free(text);
     gtk_container_add(GTK_CONTAINER(scrolled), view);
     app.view = GTK_TEXT_VIEW(view);
+    if (app.printKeys) g_signal_connect(view, "key-press-event", G_CALLBACK(onKeyPress), &app);
 
     g_signal_connect_after(window, "draw", G_CALLBACK(onDraw), &app);
     gtk_widget_show_all(window);
