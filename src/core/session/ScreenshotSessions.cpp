@@ -50,6 +50,7 @@ void TraluneController::confirmRegion() {
     if (!area || !screen) return;
 
     state = RegionModel::State::capturing();
+    log_.debug("region confirmed: " + rectText(*area));
     const std::uint64_t identity = regionIdentity_;
     screenCapture_.capture(
         *area, *screen, *captureQueue_, main_,

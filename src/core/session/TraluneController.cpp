@@ -260,13 +260,14 @@ std::string TraluneController::languageName(const Language& language) const {
 // The end-to-end tests and the hold-to-popup measurement read these lines.
 void TraluneController::logShown(const Rect& paragraph) const {
     if (!popup_->isVisible()) return;
-    auto text = [](const Rect& r) {
-        auto n = [](double v) { return std::to_string(static_cast<long>(std::lround(v))); };
-        return n(r.minX()) + "," + n(r.minY()) + " " + n(r.width()) + "x" + n(r.height());
-    };
     const auto frame = popup_->panelFrame();
-    log_.debug("popup shown: paragraph " + text(paragraph) +
-               (frame ? ", panel " + text(*frame) : std::string()));
+    log_.debug("popup shown: paragraph " + rectText(paragraph) +
+               (frame ? ", panel " + rectText(*frame) : std::string()));
+}
+
+std::string TraluneController::rectText(const Rect& r) {
+    auto n = [](double v) { return std::to_string(static_cast<long>(std::lround(v))); };
+    return n(r.minX()) + "," + n(r.minY()) + " " + n(r.width()) + "x" + n(r.height());
 }
 
 // ---- Dismissal

@@ -146,6 +146,8 @@ public:
 private:
     enum class Purpose { hold, press, screenshot };
     void logShown(const Rect& paragraph) const;
+    // "x,y wxh", rounded, for the log.
+    static std::string rectText(const Rect& r);
 
     // The one running translation: its cancellation and the stream it reads.
     struct TranslationJob {
