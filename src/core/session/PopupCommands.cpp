@@ -22,6 +22,25 @@ bool TraluneController::pointerNear() const {
     return zone.insetBy(-kNearZoneMargin, -kNearZoneMargin).contains(mouseLocation());
 }
 
+// A desktop that cannot filter every key swallows only keys reserved ahead: these are the keys
+// keyPressed may consume now. Without them Esc and Tab would also reach the application.
+void TraluneController::updateClaimedKeys() {
+    std::vector<SwallowableKey> claimed;
+    if (regionOnScreen()) {
+        for (const auto code : {keys::returnKey, keys::keypadEnter, keys::escape})
+            claimed.push_back({code, {}, true});
+    } else if (popup_->isVisible()) {
+        claimed.push_back({keys::escape, {}, true});
+        claimed.push_back({keys::tab, {}, false});
+        claimed.push_back({keys::tab, Shortcut::Modifiers::shift, false});
+        for (const auto code : {keys::c, keys::r})
+            claimed.push_back({code, Shortcut::Modifiers::command, false});
+        for (const auto code : kDigitKeys)
+            claimed.push_back({code, Shortcut::Modifiers::command, false});
+    }
+    monitor_->setClaimedKeys(std::move(claimed));
+}
+
 bool TraluneController::keyPressed(const KeyPress& key) {
     const keys::KeyCode code = key.keyCode;
     if (regionOnScreen()) {

@@ -35,6 +35,7 @@ bool TraluneController::insideOwnWindow(Point point) const {
 void TraluneController::beginRegion(Point point, std::optional<Rect> fitting) {
     ++regionIdentity_;
     region_->begin(point, fitting);
+    updateClaimedKeys();
 }
 
 // ---- Region actions
@@ -64,6 +65,7 @@ void TraluneController::confirmRegion() {
             }
             if (auto* output = std::get_if<ScreenCapture::Output>(&result)) {
                 region_->end();
+                updateClaimedKeys();
                 presentImage(*output, anchor);
                 return;
             }
@@ -86,6 +88,7 @@ void TraluneController::confirmRegion() {
 void TraluneController::cancelRegion() {
     permissionPoll_.cancel();
     if (regionOnScreen()) region_->end();
+    updateClaimedKeys();
 }
 
 void TraluneController::pollScreenRecordingPermission() {

@@ -52,8 +52,10 @@ TraluneController::TraluneController(Environment environment)
                                                environment.panels)),
       captureQueue_(ownCaptureQueue(std::move(environment.captureQueue))) {
     monitor_->setDelegate(this);
-    popup_->onVisibilityChange =
-        weakly(lifetime_, [this](bool visible) { monitor_->setTracksPointer(visible); });
+    popup_->onVisibilityChange = weakly(lifetime_, [this](bool visible) {
+        monitor_->setTracksPointer(visible);
+        updateClaimedKeys();
+    });
 
     auto& model = popup_->model();
     model.onSelect =

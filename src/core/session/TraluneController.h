@@ -146,6 +146,7 @@ public:
 private:
     enum class Purpose { hold, press, screenshot };
     void logShown(const Rect& paragraph) const;
+    void updateClaimedKeys();
     // "x,y wxh", rounded, for the log.
     static std::string rectText(const Rect& r);
 

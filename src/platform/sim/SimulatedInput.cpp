@@ -240,13 +240,16 @@ bool SimulatedInput::reserved(const TapEvent& event) const {
 
 void SimulatedInput::dispatch(const TapEvent& event) {
     bool swallowed = false;
+    // A reservation counts as it was when the key went down: a callback that changes the
+    // reserved keys (a popup closing on Esc) does not change where this key went.
+    const bool wasReserved = reserved(event);
     const auto taps = taps_;  // callbacks may make or invalidate taps
     for (const auto& tap : taps) {
         if (!tap->isEnabled() || !tap->attached || !(tap->mask & maskBit(event.type))) continue;
         auto callback = tap->callback;
         const auto decision = callback(event);
         if (tap->options != TapOptions::activeFilter || decision != TapDecision::swallow) continue;
-        if (filtersEveryKey_ || reserved(event)) {
+        if (filtersEveryKey_ || wasReserved) {
             swallowed = true;
             break;
         }

@@ -167,6 +167,39 @@ TEST_F(PopupKeys, WithARegionSelectionOnScreenOnlyItsKeysCount) {
     EXPECT_EQ(model().text.get(), "訳文");
 }
 
+TEST_F(PopupKeys, ADesktopThatSwallowsOnlyReservedKeysHasThePopupsKeysReservedWhileItShows) {
+    input.setFiltersEveryKey(false);
+    std::vector<keys::KeyCode> reachedApplication;
+    input.setFrontApplication([&](const TapEvent& e) {
+        if (e.type == TapEventType::keyDown) reachedApplication.push_back(e.keyCode);
+    });
+    openTranslated({"en", "ja", "fr"});
+    ASSERT_TRUE(controller->monitor().start());
+    auto reserved = [&](keys::KeyCode code, Shortcut::Modifiers modifiers = {}) {
+        for (const auto& k : input.swallowableKeys()) {
+            if (k.keyCode == code && (k.anyModifiers || k.modifiers == modifiers)) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(reserved(keys::escape));
+    EXPECT_TRUE(reserved(keys::tab));
+    EXPECT_TRUE(reserved(keys::c, Shortcut::Modifiers::command));
+    EXPECT_TRUE(reserved(keys::one, Shortcut::Modifiers::command));
+    EXPECT_FALSE(reserved(keys::a));
+
+    input.typeKey(keys::tab);
+    main.runUntilIdle();
+    EXPECT_EQ(model().selected.get(), Language::named("fr"));
+    input.typeKey(keys::escape);
+    main.runUntilIdle();
+    EXPECT_FALSE(controller->popup().isVisible());
+    EXPECT_EQ(reachedApplication, std::vector<keys::KeyCode>{});
+    // Closed: nothing is reserved any more, so Escape belongs to the application again.
+    EXPECT_FALSE(reserved(keys::escape));
+    input.typeKey(keys::escape);
+    EXPECT_EQ(reachedApplication, std::vector<keys::KeyCode>{keys::escape});
+}
+
 TEST_F(PopupKeys, ClicksOutsideClose) {
     openTranslated();
     const Rect frame = *controller->popup().panelFrame();
