@@ -23,20 +23,23 @@ bool TraluneController::pointerNear() const {
 }
 
 // A desktop that cannot filter every key swallows only keys reserved ahead: these are the keys
-// keyPressed may consume now. Without them Esc and Tab would also reach the application.
+// keyPressed may consume now. Without them Esc and Tab would also reach the application. Keys
+// are reserved with the modifier sets that matter rather than with any modifiers: a desktop
+// whose window manager owns one combination (Alt+Esc) refuses an any-modifier reservation.
 void TraluneController::updateClaimedKeys() {
+    const Shortcut::Modifiers plain{}, shift = Shortcut::Modifiers::shift;
     std::vector<SwallowableKey> claimed;
+    auto claim = [&](keys::KeyCode code, std::initializer_list<Shortcut::Modifiers> sets) {
+        for (const auto& modifiers : sets) claimed.push_back({code, modifiers, false});
+    };
     if (regionOnScreen()) {
         for (const auto code : {keys::returnKey, keys::keypadEnter, keys::escape})
-            claimed.push_back({code, {}, true});
+            claim(code, {plain, shift});
     } else if (popup_->isVisible()) {
-        claimed.push_back({keys::escape, {}, true});
-        claimed.push_back({keys::tab, {}, false});
-        claimed.push_back({keys::tab, Shortcut::Modifiers::shift, false});
-        for (const auto code : {keys::c, keys::r})
-            claimed.push_back({code, Shortcut::Modifiers::command, false});
-        for (const auto code : kDigitKeys)
-            claimed.push_back({code, Shortcut::Modifiers::command, false});
+        claim(keys::escape, {plain, shift});
+        claim(keys::tab, {plain, shift});
+        for (const auto code : {keys::c, keys::r}) claim(code, {Shortcut::Modifiers::command});
+        for (const auto code : kDigitKeys) claim(code, {Shortcut::Modifiers::command});
     }
     monitor_->setClaimedKeys(std::move(claimed));
 }
