@@ -220,6 +220,25 @@ bool XClient::selectionOwned(const std::string& selection) const {
     return XGetSelectionOwner(display_, atom(display_, selection.c_str())) != 0;
 }
 
+std::vector<unsigned char> XClient::grab(const ScreenRect& area) const {
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
+                              static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
+                              AllPlanes, ZPixmap);
+    if (!image) return {};
+    std::vector<unsigned char> rgb;
+    rgb.reserve(static_cast<std::size_t>(area.width * area.height * 3));
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            rgb.push_back(static_cast<unsigned char>((pixel & image->red_mask) >> 16));
+            rgb.push_back(static_cast<unsigned char>((pixel & image->green_mask) >> 8));
+            rgb.push_back(static_cast<unsigned char>(pixel & image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return rgb;
+}
+
 bool XClient::saveScreenshot(const std::filesystem::path& file) const {
     const ScreenRect s = screen();
     XImage* image =

@@ -68,6 +68,8 @@ public:
     // Whether some client owns the selection (a window manager's, a compositor's or a tray's).
     bool selectionOwned(const std::string& selection) const;
 
+    // The pixels of an area as 8-bit RGB triplets, row by row; empty when it cannot be read.
+    std::vector<unsigned char> grab(const ScreenRect& area) const;
     // The whole screen as a PNG file.
     bool saveScreenshot(const std::filesystem::path& file) const;
 
