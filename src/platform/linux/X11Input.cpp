@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <ctime>
 #include <limits>
+#include <utility>
 
-#include "core/runtime/Log.h"
 
 namespace tralune::linux_desktop {
 
@@ -123,6 +123,13 @@ void X11Input::watch() {
 }
 
 void X11Input::processPending() {
+    // A callback that runs a nested loop must not re-enter Xlib's reading of the same replies.
+    if (processing_) return;
+    processing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{processing_};
     if (recorder_ && !recorder_->processPending()) recordingLost();
     grabs_.processPending(
         [this](unsigned xKeyCode, unsigned long time) { onGrabbedKeyDown(xKeyCode, time); });

@@ -108,6 +108,7 @@ private:
     ReplayedKeys replays_;
     unsigned buttonsDown_ = 0;           // bit N: button N
     std::optional<double> lastKeyDown_;  // systemUptime() of the last key-down seen
+    bool processing_ = false;
 };
 
 }  // namespace tralune::linux_desktop
