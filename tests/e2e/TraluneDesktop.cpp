@@ -201,9 +201,15 @@ std::vector<standin::RecordedRequest> TraluneDesktop::requestsMentioning(
     return found;
 }
 
+std::filesystem::path TraluneDesktop::artifact(const std::string& name) const {
+    const std::filesystem::path folder = TRALUNE_E2E_SCREENSHOTS;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return folder / (testName() + "-" + name);
+}
+
 std::filesystem::path TraluneDesktop::screenshot(const std::string& name) {
-    const auto file =
-        std::filesystem::path(TRALUNE_E2E_SCREENSHOTS) / (testName() + "-" + name + ".png");
+    const auto file = artifact(name + ".png");
     if (!x_->saveScreenshot(file)) ADD_FAILURE() << "could not save " << file;
     return file;
 }

@@ -65,6 +65,8 @@ public:
 
     // A screenshot under build/tests/e2e-screenshots/<suite>.<test>-<name>.png.
     std::filesystem::path screenshot(const std::string& name);
+    // build/tests/e2e-screenshots/<suite>.<test>-<name>, for other files worth a look.
+    std::filesystem::path artifact(const std::string& name) const;
 
     LineLog& traluneLog() { return *tralune_; }
     pid_t traluneProcess() const { return traluneProcess_; }
