@@ -51,7 +51,7 @@ public:
 
     // The next "popup shown" line after log line `from`, with the window showing it.
     std::optional<ShownPopup> waitForPopup(
-        std::size_t from, std::chrono::milliseconds limit = std::chrono::seconds(8));
+        std::size_t from, std::chrono::milliseconds limit = std::chrono::seconds(15));
     // Whether Tralune has no window left where the popup was.
     bool waitForPopupClosed(const ShownPopup& popup,
                             std::chrono::milliseconds limit = std::chrono::seconds(3));

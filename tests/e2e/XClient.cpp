@@ -146,6 +146,36 @@ bool XClient::holdKeys(const std::vector<std::string>& keysymNames,
     return true;
 }
 
+namespace {
+std::optional<WindowInfo> describe(Display* display, Window frame) {
+    XWindowAttributes frameAttributes{};
+    if (!XGetWindowAttributes(display, frame, &frameAttributes)) return std::nullopt;
+    if (frameAttributes.map_state != IsViewable) return std::nullopt;
+    Window client = clientOf(display, frame);
+    if (!client) client = frame;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, client, &attributes)) return std::nullopt;
+    WindowInfo info;
+    info.id = client;
+    info.frame = frame;
+    info.overrideRedirect = frameAttributes.override_redirect;
+    info.pid = static_cast<pid_t>(cardinal(display, client, "_NET_WM_PID").value_or(-1));
+    info.name = textProperty(display, client, "_NET_WM_NAME", atom(display, "UTF8_STRING"));
+    if (info.name.empty()) info.name = textProperty(display, client, "WM_NAME", XA_STRING);
+    XClassHint hint{};
+    if (XGetClassHint(display, client, &hint)) {
+        if (hint.res_class) info.className = hint.res_class;
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, client, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    info.geometry = {x, y, attributes.width, attributes.height};
+    return info;
+}
+}  // namespace
+
 std::vector<WindowInfo> XClient::windows() const {
     std::vector<WindowInfo> list;
     Window root = 0, parent = 0, *children = nullptr;
@@ -155,31 +185,7 @@ std::vector<WindowInfo> XClient::windows() const {
         return list;
     }
     for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes frameAttributes{};
-        if (!XGetWindowAttributes(display_, children[i], &frameAttributes)) continue;
-        if (frameAttributes.map_state != IsViewable) continue;
-        Window client = clientOf(display_, children[i]);
-        if (!client) client = children[i];
-        XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(display_, client, &attributes)) continue;
-        WindowInfo info;
-        info.id = client;
-        info.frame = children[i];
-        info.overrideRedirect = frameAttributes.override_redirect;
-        info.pid = static_cast<pid_t>(cardinal(display_, client, "_NET_WM_PID").value_or(-1));
-        info.name = textProperty(display_, client, "_NET_WM_NAME", atom(display_, "UTF8_STRING"));
-        if (info.name.empty()) info.name = textProperty(display_, client, "WM_NAME", XA_STRING);
-        XClassHint hint{};
-        if (XGetClassHint(display_, client, &hint)) {
-            if (hint.res_class) info.className = hint.res_class;
-            XFree(hint.res_name);
-            XFree(hint.res_class);
-        }
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates(display_, client, root, 0, 0, &x, &y, &child);
-        info.geometry = {x, y, attributes.width, attributes.height};
-        list.push_back(std::move(info));
+        if (auto info = describe(display_, children[i])) list.push_back(std::move(*info));
     }
     if (children) XFree(children);
     return list;

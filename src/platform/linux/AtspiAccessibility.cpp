@@ -8,6 +8,7 @@
 
 #include "core/capture/AXNames.h"
 #include "core/capture/Utf16Text.h"
+#include "core/runtime/Log.h"
 #include "platform/linux/AtspiBusStatus.h"
 #include "platform/linux/AtspiMapping.h"
 
@@ -88,6 +89,9 @@ AXReply AtspiAccessibility::elementAtPosition(Point point) {
     const Point origin = rootOrigin_ ? rootOrigin_() : Point{};
 
     auto lock = session_->lock();
+    // Each capture starts here: the difference between two lines is one capture's calls.
+    Logger("accessibility")
+        .debug("hit test; AT-SPI calls so far: " + std::to_string(session_->callCount()));
     if (!session_->connect()) return AXReply::failed(AXError::failure);
     session_->dispatchPendingEvents();
     origin_ = origin;
