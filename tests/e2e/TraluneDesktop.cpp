@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -40,6 +41,14 @@ void TraluneDesktop::SetUp() {
     }
     SessionOptions options;
     options.logDirectory = logRoot() / testName();
+    // Leaving optional parts out tells their share in a problem from Tralune's:
+    // TRALUNE_E2E_WITHOUT=openbox,xcompmgr,trayer.
+    if (const char* without = std::getenv("TRALUNE_E2E_WITHOUT")) {
+        const std::string parts = without;
+        options.windowManager = parts.find("openbox") == std::string::npos;
+        options.compositor = parts.find("xcompmgr") == std::string::npos;
+        options.tray = parts.find("trayer") == std::string::npos;
+    }
     std::error_code error;
     std::filesystem::remove_all(options.logDirectory, error);
     session_ = std::make_unique<DesktopSession>(options);
