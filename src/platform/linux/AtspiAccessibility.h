@@ -6,6 +6,7 @@
 
 #include "core/platform/Accessibility.h"
 #include "core/platform/WindowList.h"
+#include "platform/linux/AtspiCaptureCache.h"
 #include "platform/linux/AtspiHitTest.h"
 #include "platform/linux/AtspiSession.h"
 #include "platform/linux/AtspiTextQueries.h"
@@ -53,6 +54,7 @@ private:
     AXReply extents(AtspiAccessible* accessible, std::string_view name);
     AXReply children(AtspiAccessible* accessible);
     AXReply parent(AtspiAccessible* accessible);
+    bool isDesktop(AtspiAccessible* accessible);
     AXReply window(AtspiAccessible* accessible);
     AXReply focusedElement(AtspiAccessible* accessible);
     AXReply state(AtspiAccessible* accessible, int state);
@@ -62,8 +64,10 @@ private:
     WindowList& windows_;
     std::function<Point()> rootOrigin_;
     Point origin_;
+    AtspiCaptureCache cache_;
     AtspiHitTest hitTest_;
     AtspiTextQueries texts_;
+    AtspiRef desktop_;  // above the applications; no element of the port
 };
 
 }  // namespace tralune::linux_desktop

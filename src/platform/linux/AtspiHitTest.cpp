@@ -17,8 +17,8 @@ struct Extents {
 };
 
 std::optional<Extents> extentsOf(AtspiSession& session, AtspiAccessible* accessible) {
+    session.countInterfaceLookup(accessible);
     AtspiComponent* component = atspi_accessible_get_component_iface(accessible);
-    session.countCall();
     if (!component) return std::nullopt;
     GError* error = nullptr;
     AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error);
@@ -34,8 +34,8 @@ std::optional<Extents> extentsOf(AtspiSession& session, AtspiAccessible* accessi
 }
 
 bool hasText(AtspiSession& session, AtspiAccessible* accessible) {
+    session.countInterfaceLookup(accessible);
     AtspiText* text = atspi_accessible_get_text_iface(accessible);
-    session.countCall();
     if (!text) return false;
     g_object_unref(text);
     return true;
@@ -74,9 +74,8 @@ AtspiRef AtspiHitTest::application(ProcessID pid) {
         const guint known = atspi_accessible_get_process_id(it->second.get(), &error);
         session_->countCall();
         if (takeAtspiError(error) == AXError::none && static_cast<ProcessID>(known) == pid) {
-            AtspiRole role = atspi_accessible_get_role(it->second.get(), &error);
-            session_->countCall();
-            if (takeAtspiError(error) == AXError::none && role == ATSPI_ROLE_APPLICATION)
+            AXError roleError;
+            if (cache_.role(it->second.get(), roleError) == ATSPI_ROLE_APPLICATION)
                 return it->second.share();
         }
         applications_.erase(it);
@@ -129,8 +128,8 @@ AtspiRef AtspiHitTest::elementAt(ProcessID pid, int x, int y) {
     if (!current) return {};
 
     for (int depth = 0; depth < kMaxDepth; ++depth) {
+        session_->countInterfaceLookup(current.get());
         AtspiComponent* component = atspi_accessible_get_component_iface(current.get());
-        session_->countCall();
         if (!component) break;
         GError* error = nullptr;
         AtspiRef deeper(session_, atspi_component_get_accessible_at_point(
@@ -143,10 +142,9 @@ AtspiRef AtspiHitTest::elementAt(ProcessID pid, int x, int y) {
     }
 
     if (!hasText(*session_, current.get())) {
-        GError* error = nullptr;
-        AtspiRef parent(session_, atspi_accessible_get_parent(current.get(), &error));
-        session_->countCall();
-        if (takeAtspiError(error) == AXError::none && parent && hasText(*session_, parent.get()) &&
+        AXError error;
+        AtspiRef parent = cache_.parent(current.get(), error);
+        if (parent && hasText(*session_, parent.get()) &&
             atspiContains(*session_, parent.get(), x, y))
             return parent;
     }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/platform/Accessibility.h"
+#include "platform/linux/AtspiCaptureCache.h"
 #include "platform/linux/AtspiSession.h"
 
 namespace tralune::linux_desktop {
@@ -15,7 +16,8 @@ namespace tralune::linux_desktop {
 // lock.
 class AtspiHitTest {
 public:
-    explicit AtspiHitTest(std::shared_ptr<AtspiSession> session) : session_(std::move(session)) {}
+    AtspiHitTest(std::shared_ptr<AtspiSession> session, AtspiCaptureCache& cache)
+        : session_(std::move(session)), cache_(cache) {}
 
     // The application object of a process; empty when it is not on the accessibility bus.
     AtspiRef application(ProcessID pid);
@@ -33,6 +35,7 @@ private:
     AtspiRef windowAt(const AtspiRef& app, int x, int y);
 
     std::shared_ptr<AtspiSession> session_;
+    AtspiCaptureCache& cache_;
     // Applications met before, by process; checked again when they stop answering.
     std::map<ProcessID, AtspiRef> applications_;
 };

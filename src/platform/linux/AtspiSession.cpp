@@ -59,6 +59,10 @@ void AtspiSession::setTimeout(Duration timeout) {
     atspi_set_timeout(static_cast<gint>(std::max<std::int64_t>(1, ms)), 0);
 }
 
+void AtspiSession::countInterfaceLookup(AtspiAccessible* accessible) {
+    if (!(accessible->cached_properties & ATSPI_CACHE_INTERFACES)) countCall();
+}
+
 AXError takeAtspiError(GError*& error) {
     if (!error) return AXError::none;
     const std::string_view message = error->message ? error->message : "";

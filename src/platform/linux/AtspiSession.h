@@ -41,6 +41,9 @@ public:
     // Calls into other applications made through this session since the process started.
     std::uint64_t callCount() const { return calls_.load(std::memory_order_relaxed); }
     void countCall(std::uint64_t n = 1) { calls_.fetch_add(n, std::memory_order_relaxed); }
+    // Before asking whether an object has an interface: libatspi fetches an object's interfaces
+    // on the first such question and keeps them, so only that one is a call.
+    void countInterfaceLookup(AtspiAccessible* accessible);
 
 private:
     AtspiSession() = default;
