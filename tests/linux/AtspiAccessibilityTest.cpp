@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "../apps/TestText.h"
 #include "AtspiDesktop.h"
@@ -239,6 +240,34 @@ TEST_F(AtspiAccessibilityTest, NothingAtAPointWithoutWindows) {
     EXPECT_FALSE(ax->elementAtPosition(empty).ok());
     EXPECT_EQ(capture->capture(bottomLeft(empty), {kScreenHeight, {}}).kind(),
               CaptureResult::Kind::ignored);
+}
+
+TEST_F(AtspiAccessibilityTest, CapturesFromTheCaptureThread) {
+    CaptureResult result = CaptureResult::ignored();
+    std::thread worker([&] {
+        result = capture->capture(bottomLeft(inside(gtk->paragraphs[2])), {kScreenHeight, {}});
+    });
+    worker.join();
+    ASSERT_TRUE(result.isText()) << result.description();
+    EXPECT_EQ(result.capturedText()->text, TRALUNE_TEST_PARAGRAPH_3);
+}
+
+// A stopped application cannot answer: the capture gives up within its budget instead of
+// waiting on every call, and the next capture does not wait for it again.
+TEST_F(AtspiAccessibilityTest, HungApplicationCostsOneTimeout) {
+    const Point at = bottomLeft(inside(qt->paragraphs[1]));
+    ASSERT_TRUE(capture->capture(at, {kScreenHeight, {}}).isText());
+    kill(qt->child.pid, SIGSTOP);
+    const auto start = std::chrono::steady_clock::now();
+    const auto first = capture->capture(at, {kScreenHeight, {}});
+    const auto second = capture->capture(at, {kScreenHeight, {}});
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    kill(qt->child.pid, SIGCONT);
+    // Its window is still there: something is, but nothing can be read.
+    EXPECT_EQ(first, CaptureResult::noText(std::nullopt));
+    EXPECT_EQ(second, CaptureResult::noText(std::nullopt));
+    // One messaging timeout (0.4 s), and a wide margin for a loaded machine.
+    EXPECT_LT(elapsed, 2 * TextCapture::kMessagingTimeout + 1s);
 }
 
 TEST_F(AtspiAccessibilityTest, TrustedOnceTheAccessibilityBusIsOn) {

@@ -67,7 +67,21 @@ AtspiRef AtspiHitTest::findApplication(ProcessID pid) {
     return {};
 }
 
+bool AtspiHitTest::isHung(ProcessID pid) {
+    auto it = hungUntil_.find(pid);
+    if (it == hungUntil_.end()) return false;
+    if (std::chrono::steady_clock::now() < it->second) return true;
+    hungUntil_.erase(it);
+    return false;
+}
+
+void AtspiHitTest::noteFailure(ProcessID pid, AXError error) {
+    if (error == AXError::cannotComplete)
+        hungUntil_[pid] = std::chrono::steady_clock::now() + kHungPause;
+}
+
 AtspiRef AtspiHitTest::application(ProcessID pid) {
+    if (isHung(pid)) return {};
     if (auto it = applications_.find(pid); it != applications_.end()) {
         // A process that left the bus (or a new one with a recycled id) fails to answer this.
         GError* error = nullptr;
@@ -77,6 +91,8 @@ AtspiRef AtspiHitTest::application(ProcessID pid) {
             AXError roleError;
             if (cache_.role(it->second.get(), roleError) == ATSPI_ROLE_APPLICATION)
                 return it->second.share();
+            noteFailure(pid, roleError);
+            if (roleError == AXError::cannotComplete) return {};
         }
         applications_.erase(it);
     }
@@ -85,11 +101,14 @@ AtspiRef AtspiHitTest::application(ProcessID pid) {
     return app;
 }
 
-AtspiRef AtspiHitTest::windowAt(const AtspiRef& app, int x, int y) {
+AtspiRef AtspiHitTest::windowAt(ProcessID pid, const AtspiRef& app, int x, int y) {
     GError* error = nullptr;
     const int count = atspi_accessible_get_child_count(app.get(), &error);
     session_->countCall();
-    if (takeAtspiError(error) != AXError::none) return {};
+    if (auto e = takeAtspiError(error); e != AXError::none) {
+        noteFailure(pid, e);
+        return {};
+    }
 
     struct Candidate {
         AtspiRef window;
@@ -124,7 +143,7 @@ AtspiRef AtspiHitTest::windowAt(const AtspiRef& app, int x, int y) {
 AtspiRef AtspiHitTest::elementAt(ProcessID pid, int x, int y) {
     auto app = application(pid);
     if (!app) return {};
-    AtspiRef current = windowAt(app, x, y);
+    AtspiRef current = windowAt(pid, app, x, y);
     if (!current) return {};
 
     for (int depth = 0; depth < kMaxDepth; ++depth) {

@@ -70,7 +70,7 @@ AXError takeAtspiError(GError*& error) {
     if (message.find("NoReply") != std::string_view::npos ||
         message.find("Timeout") != std::string_view::npos ||
         message.find("timed out") != std::string_view::npos ||
-        message.find("did not receive a reply") != std::string_view::npos)
+        message.find("receive a reply") != std::string_view::npos)
         mapped = AXError::cannotComplete;
     else if (message.find("no longer exists") != std::string_view::npos ||
              message.find("ServiceUnknown") != std::string_view::npos ||
