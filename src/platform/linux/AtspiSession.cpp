@@ -2,7 +2,9 @@
 
 #include <atspi/atspi.h>
 
+#include <chrono>
 #include <string_view>
+#include <thread>
 
 #include "core/runtime/Log.h"
 
@@ -17,6 +19,9 @@ const Logger& log() {
 // Pending events are few between two captures; the bound only keeps a flood from holding the
 // capture.
 constexpr int kMaxDispatches = 256;
+// How long (in milliseconds) connecting waits for the GUI thread's event loop to let go of the
+// default context.
+constexpr int kAcquireAttempts = 200;
 
 }  // namespace
 
@@ -31,16 +36,28 @@ AtspiSession::~AtspiSession() {
 
 bool AtspiSession::connect() {
     if (connected_) return true;
+    // atspi_init attaches the bus connection to GLib's default context, which the GUI thread's
+    // event loop runs, before it can be moved to ours. Hold the default context meanwhile, so
+    // that loop cannot dispatch the connection half set up (it waits a moment, once).
+    GMainContext* shared = g_main_context_default();
+    bool held = false;
+    for (int i = 0; i < kAcquireAttempts && !(held = g_main_context_acquire(shared)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const int status = atspi_init();
-    if (status != 0 && status != 1) {
+    const bool ok = status == 0 || status == 1;
+    if (ok) {
+        if (!context_) context_ = g_main_context_new();
+        atspi_set_main_context(context_);
+    } else {
         // libatspi counts itself initialised even when the bus was missing; reset it so that the
         // next capture can connect once the bus is there.
         atspi_exit();
+    }
+    if (held) g_main_context_release(shared);
+    if (!ok) {
         log().error("the accessibility bus cannot be reached");
         return false;
     }
-    if (!context_) context_ = g_main_context_new();
-    atspi_set_main_context(context_);
     // The capture sets its own budget; until then libatspi's own default holds, without the long
     // grace it gives applications that have just started.
     atspi_set_timeout(800, 0);
