@@ -8,7 +8,6 @@
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/ProcRunningApplications.h"
 #include "platform/linux/X11Connection.h"
-#include "platform/linux/X11Screens.h"
 #include "platform/linux/X11WindowList.h"
 
 // A whole capture through AT-SPI on a private accessible desktop: the GTK and the Qt test
@@ -38,8 +37,7 @@ struct Desktop {
         }
         connection = std::make_unique<X11Connection>(desktop.display());
         windows = std::make_unique<X11WindowList>(*connection);
-        ax = std::make_unique<AtspiAccessibility>(
-            *windows, [this] { return x11PrimaryFrame(*connection).origin; });
+        ax = std::make_unique<AtspiAccessibility>(*windows, x11RootOrigin(*connection));
         capture =
             std::make_unique<TextCapture>(TextCapture::Ports{*ax, *windows, applications, sleeper});
         // Side by side, so that each is on top where it is measured.

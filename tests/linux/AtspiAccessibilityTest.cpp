@@ -15,7 +15,6 @@
 #include "platform/linux/AtspiBusStatus.h"
 #include "platform/linux/ProcRunningApplications.h"
 #include "platform/linux/X11Connection.h"
-#include "platform/linux/X11Screens.h"
 #include "platform/linux/X11WindowList.h"
 
 namespace tralune::linux_desktop {
@@ -40,7 +39,7 @@ protected:
         if (!desktop->ready()) return;
         connection = new X11Connection(desktop->display());
         windows = new X11WindowList(*connection);
-        ax = new AtspiAccessibility(*windows, [] { return x11PrimaryFrame(*connection).origin; });
+        ax = new AtspiAccessibility(*windows, x11RootOrigin(*connection));
         applications = new ProcRunningApplications();
         sleeper = new ThreadSleeper();
         capture = new TextCapture({*ax, *windows, *applications, *sleeper});

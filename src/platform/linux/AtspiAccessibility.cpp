@@ -10,6 +10,7 @@
 #include "core/capture/Utf16Text.h"
 #include "platform/linux/AtspiBusStatus.h"
 #include "platform/linux/AtspiMapping.h"
+#include "platform/linux/X11Screens.h"
 
 namespace tralune::linux_desktop {
 namespace {
@@ -44,6 +45,13 @@ AXReply stringReply(gchar* utf8, GError*& error) {
 }
 
 }  // namespace
+
+std::function<Point()> x11RootOrigin(X11Connection& connection) {
+    return [&connection] {
+        auto lock = connection.lock();
+        return x11PrimaryFrame(connection).origin;
+    };
+}
 
 AtspiAccessibility::AtspiAccessibility(WindowList& windows, std::function<Point()> rootOrigin)
     : session_(AtspiSession::shared()),

@@ -10,6 +10,7 @@
 #include "platform/linux/AtspiHitTest.h"
 #include "platform/linux/AtspiSession.h"
 #include "platform/linux/AtspiTextQueries.h"
+#include "platform/linux/X11Connection.h"
 
 namespace tralune::linux_desktop {
 
@@ -69,5 +70,9 @@ private:
     AtspiTextQueries texts_;
     AtspiRef desktop_;  // above the applications; no element of the port
 };
+
+// The root-window pixel of the primary monitor's top-left corner, read under the connection's
+// lock (the capture thread asks while the GUI thread may use the same connection).
+std::function<Point()> x11RootOrigin(X11Connection& connection);
 
 }  // namespace tralune::linux_desktop
