@@ -17,6 +17,12 @@
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/X11WindowList.h"
 
+// after gtest: Xlib's macros must not reach its headers
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+#include <unistd.h>
+
 namespace tralune::linux_desktop {
 namespace {
 
@@ -232,6 +238,30 @@ TEST_F(AtspiAccessibilityTest, TreeRolesWindowAndApplication) {
                                          AXValue(inside(gtk->paragraphs[0])))
                   .error,
               AXError::attributeUnsupported);
+}
+
+// The paragraph outline lies over the text it outlines; the pointer passes through it.
+TEST_F(AtspiAccessibilityTest, OutlineOverTheTextIsLookedThrough) {
+    Display* display = XOpenDisplay(desktop->display().c_str());
+    ASSERT_NE(display, nullptr);
+    const Rect paragraph = gtk->paragraphs[1];
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window outline = XCreateWindow(
+        display, DefaultRootWindow(display), int(paragraph.minX()) - 4, int(paragraph.minY()) - 4,
+        unsigned(paragraph.width()) + 8, unsigned(paragraph.height()) + 8, 0, CopyFromParent,
+        InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    long pid = getpid();
+    XChangeProperty(display, outline, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+    XShapeCombineRectangles(display, outline, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    XMapRaised(display, outline);
+    XSync(display, False);
+
+    const auto result = capture->capture(bottomLeft(inside(paragraph)), {kScreenHeight, {}});
+    XCloseDisplay(display);
+    ASSERT_TRUE(result.isText()) << result.description();
+    EXPECT_EQ(result.capturedText()->text, TRALUNE_TEST_PARAGRAPH_2);
 }
 
 TEST_F(AtspiAccessibilityTest, NothingAtAPointWithoutWindows) {

@@ -85,11 +85,11 @@ AXElement AtspiAccessibility::wrap(AtspiRef ref) const {
 
 AXReply AtspiAccessibility::elementAtPosition(Point point) {
     // The topmost window at the point decides the application; AT-SPI would answer for any
-    // window there, covered or not.
+    // window there, covered or not. Windows the pointer passes through (outlines) do not count.
     std::optional<ProcessID> owner;
     bool found = false;
     for (const auto& w : windows_.onScreenWindows()) {
-        if (w.bounds && w.bounds->contains(point)) {
+        if (!w.ignoresMouseEvents && w.bounds && w.bounds->contains(point)) {
             owner = w.ownerPID;
             found = true;
             break;
