@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -21,6 +22,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
+#include <glib.h>
 #include <unistd.h>
 
 namespace tralune::linux_desktop {
@@ -271,11 +273,18 @@ TEST_F(AtspiAccessibilityTest, NothingAtAPointWithoutWindows) {
               CaptureResult::Kind::ignored);
 }
 
+// As in the application: captures on a worker thread while the GUI thread runs GLib's default
+// main loop, which must not dispatch the adapter's connection.
 TEST_F(AtspiAccessibilityTest, CapturesFromTheCaptureThread) {
     CaptureResult result = CaptureResult::ignored();
+    std::atomic<bool> done = false;
     std::thread worker([&] {
-        result = capture->capture(bottomLeft(inside(gtk->paragraphs[2])), {kScreenHeight, {}});
+        for (int i = 0; i < 5; ++i)
+            result = capture->capture(bottomLeft(inside(gtk->paragraphs[2])), {kScreenHeight, {}});
+        done = true;
+        g_main_context_wakeup(nullptr);
     });
+    while (!done) g_main_context_iteration(nullptr, TRUE);
     worker.join();
     ASSERT_TRUE(result.isText()) << result.description();
     EXPECT_EQ(result.capturedText()->text, TRALUNE_TEST_PARAGRAPH_3);

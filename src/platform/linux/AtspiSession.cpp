@@ -2,9 +2,8 @@
 
 #include <atspi/atspi.h>
 
-#include <chrono>
+#include <algorithm>
 #include <string_view>
-#include <thread>
 
 #include "core/runtime/Log.h"
 
@@ -19,9 +18,6 @@ const Logger& log() {
 // Pending events are few between two captures; the bound only keeps a flood from holding the
 // capture.
 constexpr int kMaxDispatches = 256;
-// How long (in milliseconds) connecting waits for the GUI thread's event loop to let go of the
-// default context.
-constexpr int kAcquireAttempts = 200;
 
 }  // namespace
 
@@ -32,32 +28,27 @@ std::shared_ptr<AtspiSession> AtspiSession::shared() {
 
 AtspiSession::~AtspiSession() {
     if (context_) g_main_context_unref(context_);
+    if (staging_) g_main_context_unref(staging_);
 }
 
 bool AtspiSession::connect() {
     if (connected_) return true;
-    // atspi_init attaches the bus connection to GLib's default context, which the GUI thread's
-    // event loop runs, before it can be moved to ours. Hold the default context meanwhile, so
-    // that loop cannot dispatch the connection half set up (it waits a moment, once).
-    GMainContext* shared = g_main_context_default();
-    bool held = false;
-    for (int i = 0; i < kAcquireAttempts && !(held = g_main_context_acquire(shared)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const int status = atspi_init();
-    const bool ok = status == 0 || status == 1;
-    if (ok) {
-        if (!context_) context_ = g_main_context_new();
-        atspi_set_main_context(context_);
-    } else {
-        // libatspi counts itself initialised even when the bus was missing; reset it so that the
-        // next capture can connect once the bus is there.
-        atspi_exit();
-    }
-    if (held) g_main_context_release(shared);
-    if (!ok) {
+    // No bus, no initialisation: libatspi would count itself initialised all the same.
+    if (!atspi_get_a11y_bus()) {
         log().error("the accessibility bus cannot be reached");
         return false;
     }
+    // atspi_init attaches the bus connection to GLib's default context, which the GUI thread's
+    // event loop runs, until it is moved to ours. Open it on a staging context first and take in
+    // what has arrived, so that nothing is waiting there to be dispatched on the wrong thread in
+    // that moment. (libatspi ignores a move to the context it already has, hence two contexts.)
+    if (!staging_) staging_ = g_main_context_new();
+    atspi_set_main_context(staging_);
+    for (int i = 0; i < kMaxDispatches && g_main_context_iteration(staging_, FALSE); ++i) {
+    }
+    atspi_init();
+    if (!context_) context_ = g_main_context_new();
+    atspi_set_main_context(context_);
     // The capture sets its own budget; until then libatspi's own default holds, without the long
     // grace it gives applications that have just started.
     atspi_set_timeout(800, 0);

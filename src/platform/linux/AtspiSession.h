@@ -51,6 +51,7 @@ private:
     std::recursive_mutex mutex_;
     bool connected_ = false;
     GMainContext* context_ = nullptr;
+    GMainContext* staging_ = nullptr;
     std::atomic<std::uint64_t> calls_{0};
 };
 
