@@ -242,8 +242,9 @@ TEST_F(AtspiAccessibilityTest, TreeRolesWindowAndApplication) {
               AXError::attributeUnsupported);
 }
 
-// The paragraph outline lies over the text it outlines; the pointer passes through it.
-TEST_F(AtspiAccessibilityTest, OutlineOverTheTextIsLookedThrough) {
+// The paragraph outline lies over the text it outlines; the pointer passes through it. A window
+// of this process that takes the pointer (the popup) is this process's: the capture leaves it.
+TEST_F(AtspiAccessibilityTest, OutlineIsLookedThroughAndOwnPopupIsLeftAlone) {
     Display* display = XOpenDisplay(desktop->display().c_str());
     ASSERT_NE(display, nullptr);
     const Rect paragraph = gtk->paragraphs[1];
@@ -261,9 +262,14 @@ TEST_F(AtspiAccessibilityTest, OutlineOverTheTextIsLookedThrough) {
     XSync(display, False);
 
     const auto result = capture->capture(bottomLeft(inside(paragraph)), {kScreenHeight, {}});
+    // Now taking the pointer, like the popup.
+    XShapeCombineMask(display, outline, ShapeInput, 0, 0, 0 /* None: the whole window */, ShapeSet);
+    XSync(display, False);
+    const auto overPopup = capture->capture(bottomLeft(inside(paragraph)), {kScreenHeight, {}});
     XCloseDisplay(display);
     ASSERT_TRUE(result.isText()) << result.description();
     EXPECT_EQ(result.capturedText()->text, TRALUNE_TEST_PARAGRAPH_2);
+    EXPECT_EQ(overPopup, CaptureResult::ignored());
 }
 
 TEST_F(AtspiAccessibilityTest, NothingAtAPointWithoutWindows) {

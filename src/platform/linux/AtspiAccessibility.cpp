@@ -2,6 +2,8 @@
 
 #include <atspi/atspi.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -96,6 +98,8 @@ AXReply AtspiAccessibility::elementAtPosition(Point point) {
         }
     }
     if (!found || !owner) return AXReply::failed(AXError::noValue);
+    if (*owner == getpid())
+        return AXReply::of(AXElement(std::make_shared<OwnWindowElement>(*owner)));
     const Point origin = rootOrigin_ ? rootOrigin_() : Point{};
 
     auto lock = session_->lock();
@@ -112,6 +116,7 @@ AXReply AtspiAccessibility::elementAtPosition(Point point) {
 }
 
 std::optional<ProcessID> AtspiAccessibility::processID(const AXElement& element) {
+    if (auto* own = dynamic_cast<const OwnWindowElement*>(element.get())) return own->pid();
     auto* accessible = accessibleOf(element);
     if (!accessible) return std::nullopt;
     auto lock = session_->lock();

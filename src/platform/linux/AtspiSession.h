@@ -92,4 +92,16 @@ private:
     AtspiRef ref_;
 };
 
+// This process's own window, which is not looked into: it stands for the window's process only,
+// so that the capture treats the point as its own (and leaves it alone), whether or not this
+// process's tree is on the accessibility bus.
+class OwnWindowElement final : public AXElementHandle {
+public:
+    explicit OwnWindowElement(ProcessID pid) : pid_(pid) {}
+    ProcessID pid() const { return pid_; }
+
+private:
+    ProcessID pid_;
+};
+
 }  // namespace tralune::linux_desktop
