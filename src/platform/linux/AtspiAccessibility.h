@@ -6,9 +6,11 @@
 
 #include "core/platform/Accessibility.h"
 #include "core/platform/WindowList.h"
+#include "platform/linux/AtspiCaptureCache.h"
 #include "platform/linux/AtspiHitTest.h"
 #include "platform/linux/AtspiSession.h"
 #include "platform/linux/AtspiTextQueries.h"
+#include "platform/linux/X11Connection.h"
 
 namespace tralune::linux_desktop {
 
@@ -53,6 +55,7 @@ private:
     AXReply extents(AtspiAccessible* accessible, std::string_view name);
     AXReply children(AtspiAccessible* accessible);
     AXReply parent(AtspiAccessible* accessible);
+    bool isDesktop(AtspiAccessible* accessible);
     AXReply window(AtspiAccessible* accessible);
     AXReply focusedElement(AtspiAccessible* accessible);
     AXReply state(AtspiAccessible* accessible, int state);
@@ -62,8 +65,14 @@ private:
     WindowList& windows_;
     std::function<Point()> rootOrigin_;
     Point origin_;
+    AtspiCaptureCache cache_;
     AtspiHitTest hitTest_;
     AtspiTextQueries texts_;
+    AtspiRef desktop_;  // above the applications; no element of the port
 };
+
+// The root-window pixel of the primary monitor's top-left corner, read under the connection's
+// lock (the capture thread asks while the GUI thread may use the same connection).
+std::function<Point()> x11RootOrigin(X11Connection& connection);
 
 }  // namespace tralune::linux_desktop
