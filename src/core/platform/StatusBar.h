@@ -1,16 +1,26 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 namespace tralune {
 
 struct MenuBarLook;
-class StatusItemController;
+struct StatusMenuItem;
+
+// What a status item's surface asks of its owner when the user opens and uses its menu.
+class StatusItemOwner {
+public:
+    virtual ~StatusItemOwner() = default;
+    // The menu as it should open now.
+    virtual std::vector<StatusMenuItem> menuNeedsUpdate() const = 0;
+    // Runs the action of the chosen item.
+    virtual void perform(const StatusMenuItem& item) = 0;
+};
 
 // Port: the application's item in the system status bar (menu bar, tray) as the desktop shows
 // it. It draws the look it is given and, when the user opens its menu, builds the menu from the
-// owner's items (StatusItemController::menuNeedsUpdate) and reports the chosen one back
-// (StatusItemController::perform).
+// owner's items and reports the chosen one back.
 class StatusItemSurface {
 public:
     virtual ~StatusItemSurface() = default;
@@ -27,13 +37,13 @@ public:
 class StatusBar {
 public:
     virtual ~StatusBar() = default;
-    virtual std::unique_ptr<StatusItemSurface> makeStatusItem(StatusItemController& owner) = 0;
+    virtual std::unique_ptr<StatusItemSurface> makeStatusItem(StatusItemOwner& owner) = 0;
 };
 
 // A desktop without a status bar: the item is never shown.
 class UnavailableStatusBar final : public StatusBar {
 public:
-    std::unique_ptr<StatusItemSurface> makeStatusItem(StatusItemController&) override {
+    std::unique_ptr<StatusItemSurface> makeStatusItem(StatusItemOwner&) override {
         return std::make_unique<Hidden>();
     }
 

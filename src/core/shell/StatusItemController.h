@@ -20,7 +20,7 @@ class TraluneController;
 // The status item: an icon whose look tells active, paused, missing permission or an update, and
 // a menu rebuilt from the current state each time it opens. The surface draws; every decision is
 // here. Main thread only.
-class StatusItemController {
+class StatusItemController final : public StatusItemOwner {
 public:
     struct Environment {
         MainQueue& main;
@@ -34,7 +34,7 @@ public:
 
     // Everything in `environment` and the controller must outlive the status item.
     StatusItemController(TraluneController& controller, Environment environment);
-    ~StatusItemController();
+    ~StatusItemController() override;
     StatusItemController(const StatusItemController&) = delete;
     StatusItemController& operator=(const StatusItemController&) = delete;
 
@@ -50,9 +50,9 @@ public:
     // Redraws the icon and its tooltip from the current state.
     void updateIcon();
     // The menu as it should open now.
-    std::vector<StatusMenuItem> menuNeedsUpdate() const;
+    std::vector<StatusMenuItem> menuNeedsUpdate() const override;
     // Runs the action of a chosen menu item.
-    void perform(const StatusMenuItem& item);
+    void perform(const StatusMenuItem& item) override;
 
     StatusState state() const;
     MenuBarLook look() const { return menuBarLook(state()); }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/platform/StatusBar.h"
-#include "core/shell/StatusItemController.h"
 #include "core/shell/StatusMenu.h"
 
 namespace tralune::sim {
@@ -15,23 +14,23 @@ class SimStatusBar final : public StatusBar {
 public:
     class Item final : public StatusItemSurface {
     public:
-        Item(SimStatusBar& bar, StatusItemController& owner) : bar_(bar), owner_(owner) {}
+        Item(SimStatusBar& bar, StatusItemOwner& owner) : bar_(bar), owner_(owner) {}
         ~Item() override { bar_.item_ = nullptr; }
         void setLook(const MenuBarLook& look) override { bar_.looks_.push_back(look); }
         void menuContentChanged() override { ++bar_.menuChanges_; }
         bool isShown() const override { return bar_.hasHost_; }
 
-        StatusItemController& owner() { return owner_; }
+        StatusItemOwner& owner() { return owner_; }
 
     private:
         SimStatusBar& bar_;
-        StatusItemController& owner_;
+        StatusItemOwner& owner_;
     };
 
     // False: like a desktop with no status bar host.
     explicit SimStatusBar(bool hasHost = true) : hasHost_(hasHost) {}
 
-    std::unique_ptr<StatusItemSurface> makeStatusItem(StatusItemController& owner) override {
+    std::unique_ptr<StatusItemSurface> makeStatusItem(StatusItemOwner& owner) override {
         auto item = std::make_unique<Item>(*this, owner);
         item_ = item.get();
         return item;
