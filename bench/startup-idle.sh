@@ -9,6 +9,8 @@
 #   to-tray     ms from exec until the tray host holds a new icon window (the icon is embedded)
 #   to-log      ms from exec until the "Tralune started" log line
 #   pss         idle proportional set size 5 s after exec (/proc/PID/smaps_rollup), MB
+#   uss, rss    private and resident memory at the same moment, MB (PSS depends on what other
+#               processes share the same libraries at the time; USS does not)
 #   cpu         CPU time (user + system, all threads) over the following 30 s, ms
 #   wakeups     voluntary + involuntary context switches of all threads over the same 30 s
 # IDLE_SECONDS (30) and SETTLE_SECONDS (5) change the two periods. Needs Xvfb, trayer,
@@ -55,16 +57,30 @@ pids+=($!)
 for _ in $(seq 400); do [ -s "$work/bus" ] && break; sleep 0.05; done
 export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
 
-trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
-  >"$work/trayer.log" 2>&1 &
-pids+=($!)
+# trayer now and then dies at start on a loaded machine; it gets three tries.
 panel=""
-for _ in $(seq 400); do
-  panel="$(xwininfo -root -children 2>/dev/null | awk '/"panel": \("panel" "trayer"\)/ {print $1; exit}')"
+for _ in 1 2 3; do
+  trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+    >"$work/trayer.log" 2>&1 &
+  tray_pid=$!
+  pids+=("$tray_pid")
+  for _ in $(seq 200); do
+    panel="$(xwininfo -root -children 2>/dev/null | awk '/"panel": \("panel" "trayer"\)/ {print $1; exit}')"
+    [ -n "$panel" ] && break
+    kill -0 "$tray_pid" 2>/dev/null || break
+    sleep 0.05
+  done
   [ -n "$panel" ] && break
-  sleep 0.05
+  kill "$tray_pid" 2>/dev/null || true
+  wait "$tray_pid" 2>/dev/null || true
+  unset 'pids[-1]'
 done
-[ -n "$panel" ] || { echo "startup-idle: trayer did not map its panel" >&2; exit 1; }
+if [ -z "$panel" ]; then
+  echo "startup-idle: trayer did not map its panel; its log and the display's windows:" >&2
+  cat "$work/trayer.log" >&2
+  xwininfo -root -children >&2 || true
+  exit 1
+fi
 icons() { xwininfo -tree -id "$panel" 2>/dev/null | grep -c '^ *0x' || true; }
 
 # Sum of one field over the process's threads (fields of /proc/PID/task/*/status).
@@ -77,6 +93,7 @@ cpu_ms() {
   ticks="$(awk '{print $14 + $15}' "/proc/$1/stat")"
   echo $((ticks * 1000 / $(getconf CLK_TCK)))
 }
+mb() { awk -v k="$1" 'BEGIN {print k / 1024}'; }
 median() { sort -n | awk '{v[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 one_run() {
@@ -116,8 +133,10 @@ one_run() {
   local elapsed
   elapsed=$((($(now_ns) - start) / 1000000))
   [ "$elapsed" -lt $((settle * 1000)) ] && sleep "$(awk -v ms=$((settle * 1000 - elapsed)) 'BEGIN {print ms / 1000}')"
-  local pss cpu0 sw0 cpu1 sw1
+  local pss uss rss cpu0 sw0 cpu1 sw1
   pss="$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup")"
+  uss="$(awk '/^Private_(Clean|Dirty):/ {n += $2} END {print n}' "/proc/$pid/smaps_rollup")"
+  rss="$(awk '/^Rss:/ {print $2}' "/proc/$pid/smaps_rollup")"
   cpu0="$(cpu_ms "$pid")"
   sw0="$(thread_switches "$pid")"
   sleep "$idle"
@@ -128,21 +147,18 @@ one_run() {
   app=""
 
   if [ "$run" -gt 0 ]; then
-    printf '%-5s %8s %8s %8.1f %8s %8s\n' "$run" "$tray" "$logged" "$(awk -v k="$pss" 'BEGIN {print k / 1024}')" \
-      "$((cpu1 - cpu0))" "$((sw1 - sw0))"
-    echo "$tray $logged $pss $((cpu1 - cpu0)) $((sw1 - sw0))" >>"$work/results"
+    printf '%-6s %8s %8s %8.1f %8.1f %8.1f %8s %8s\n' "$run" "$tray" "$logged" \
+      "$(mb "$pss")" "$(mb "$uss")" "$(mb "$rss")" "$((cpu1 - cpu0))" "$((sw1 - sw0))"
+    echo "$tray $logged $pss $uss $rss $((cpu1 - cpu0)) $((sw1 - sw0))" >>"$work/results"
   fi
 }
 
 echo "tralune: $tralune"
 echo "display $DISPLAY, tray host trayer, idle ${idle}s after ${settle}s"
-printf '%-5s %8s %8s %8s %8s %8s\n' run to-tray to-log pss cpu wakeups
-printf '%-5s %8s %8s %8s %8s %8s\n' "" ms ms MB ms "/${idle}s"
+printf '%-6s %8s %8s %8s %8s %8s %8s %8s\n' run to-tray to-log pss uss rss cpu wakeups
+printf '%-6s %8s %8s %8s %8s %8s %8s %8s\n' "" ms ms MB MB MB ms "/${idle}s"
 one_run 0
 for run in $(seq "$runs"); do one_run "$run"; done
-printf '%-5s %8s %8s %8.1f %8s %8s\n' median \
-  "$(awk '{print $1}' "$work/results" | median)" \
-  "$(awk '{print $2}' "$work/results" | median)" \
-  "$(awk '{print $3 / 1024}' "$work/results" | median)" \
-  "$(awk '{print $4}' "$work/results" | median)" \
-  "$(awk '{print $5}' "$work/results" | median)"
+column() { awk -v c="$1" '{print $c}' "$work/results" | median; }
+printf '%-6s %8s %8s %8.1f %8.1f %8.1f %8s %8s\n' median "$(column 1)" "$(column 2)" \
+  "$(mb "$(column 3)")" "$(mb "$(column 4)")" "$(mb "$(column 5)")" "$(column 6)" "$(column 7)"
