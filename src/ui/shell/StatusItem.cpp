@@ -35,7 +35,7 @@ StatusItem::StatusItem(StatusItemOwner& owner, QObject* parent)
     tray_->setContextMenu(menu_.get());
     // A plain click opens the menu too, as a menu-bar item does.
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::Trigger) menu_->popup(QCursor::pos());
+        if (r == QSystemTrayIcon::Trigger) popUpMenu();
     });
 }
 
@@ -67,6 +67,15 @@ void StatusItem::menuContentChanged() {
 
 bool StatusItem::isShown() const {
     return tray_ && tray_->isVisible();
+}
+
+QRect StatusItem::geometry() const {
+    return tray_ ? tray_->geometry() : QRect();
+}
+
+void StatusItem::popUpMenu() {
+    const QRect at = geometry();
+    menu_->popup(at.isEmpty() ? QCursor::pos() : at.bottomLeft());
 }
 
 // Hosts that export the menu ahead of opening it (a D-Bus menu) never see it rebuilt as it

@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QRect>
 #include <memory>
 
 class QMenu;
@@ -31,6 +32,10 @@ public:
     QString toolTip() const { return toolTip_; }
     // The menu, built at the latest when it is about to open.
     QMenu& menu() { return *menu_; }
+    // Where the icon sits on screen; empty until the tray host has taken it in.
+    QRect geometry() const;
+    // Opens the menu below the icon (at the pointer without an icon), as a click does.
+    void popUpMenu();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
