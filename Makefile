@@ -5,8 +5,9 @@ CMAKE_FLAGS ?=
 
 .PHONY: run test build deps bench bench-startup sanitize format clean
 
+# On a desktop: Tralune itself. Without one: the demo on a virtual display, with its pictures.
 run: build
-	$(BUILD)/src/app/tralune
+	@scripts/run-demo $(BUILD)/src/app/tralune $(BUILD)/demo-screenshots
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,4 +1,5 @@
 // Core headers come before Qt's: Qt defines `emit` as a macro, which would break Signal::emit.
+#include "app/GuiApp.h"
 #include "core/input/Shortcut.h"
 #include "core/input/SystemShortcuts.h"
 #include "core/persistence/Preferences.h"
@@ -6,10 +7,14 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "app/Backends.h"
 #include "app/Commands.h"
+#include "app/DemoMode.h"
 #include "app/TranslationCommands.h"
 #include "core/persistence/AppPaths.h"
 #include "core/persistence/HistoryStore.h"
@@ -22,7 +27,6 @@
 #include "platform/linux/XdgAutostart.h"
 #include "platform/sim/UsKeyboardLayout.h"
 #include "ui/runtime/QtMainQueue.h"
-#include "ui/shell/TrayAgent.h"
 #include "ui/shell/UnixSignals.h"
 
 namespace {
@@ -39,7 +43,47 @@ void configureLogging() {
     if (hasEnv("TRALUNE_DEBUG")) tralune::logging::setMinimumLevel(tralune::LogLevel::debug);
 }
 
-int runGui(int argc, char** argv) {
+struct GuiOptions {
+    bool demo = false;
+    std::optional<std::filesystem::path> screenshots;
+};
+
+// The real desktop: the user's settings, keys and history.
+int runDesktop(tralune::ui::QtMainQueue& mainQueue) {
+    const auto paths = tralune::AppPaths::fromProcessEnvironment();
+    auto defaults = std::make_shared<tralune::UserDefaults>(
+        std::make_unique<tralune::JsonFileDefaults>(paths.defaultsFile()));
+    auto& preferences = tralune::Preferences::install(
+        defaults, std::make_shared<tralune::linux_desktop::XdgAutostart>(
+                      tralune::linux_desktop::XdgAutostart::forCurrentUser()));
+    auto desktopShortcuts = std::make_shared<tralune::linux_desktop::GnomeSystemShortcuts>();
+    tralune::SystemShortcuts::install(desktopShortcuts, desktopShortcuts);
+    auto backends = tralune::app::linuxDesktopBackends({});
+    tralune::Logger("app").info("Desktop backends: " + backends.name);
+    // The layout object lives in the bundle; the shortcut texts only borrow it.
+    tralune::Shortcut::setKeyboardLayout(std::shared_ptr<const tralune::KeyboardLayout>(
+        std::shared_ptr<void>(), backends.keyboardLayout));
+    const auto httpClient = tralune::app::installSharedTranslator(mainQueue);
+    tralune::HistoryStore::installShared(
+        std::make_unique<tralune::HistoryStore>(paths.dataDirectory, mainQueue));
+
+    int status = 0;
+    {
+        tralune::SystemClock clock;
+        tralune::app::GuiApp gui(backends, mainQueue,
+                                 {preferences, tralune::HistoryStore::shared(), clock});
+        gui.start();
+        tralune::Logger("app").info("Tralune started");
+        status = QApplication::exec();
+        tralune::Logger("app").info("Tralune quit");
+    }
+    tralune::Shortcut::setKeyboardLayout(std::make_shared<tralune::sim::UsKeyboardLayout>());
+    // Its pending file work finishes now, while the main queue it answers on still exists.
+    tralune::HistoryStore::installShared(nullptr);
+    return status;
+}
+
+int runGui(int argc, char** argv, const GuiOptions& options) {
     if (!hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY") && !hasEnv("QT_QPA_PLATFORM")) {
         std::fprintf(stderr,
                      "tralune: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
@@ -47,8 +91,10 @@ int runGui(int argc, char** argv) {
         return tralune::app::kExitFailure;
     }
     // Before QApplication takes its own options out of argv.
-    tralune::AppRelauncher::install(tralune::AppRelauncher::currentLaunch(argc, argv),
-                                    [] { QApplication::quit(); });
+    if (!options.demo) {
+        tralune::AppRelauncher::install(tralune::AppRelauncher::currentLaunch(argc, argv),
+                                        [] { QApplication::quit(); });
+    }
     QApplication::setApplicationName(QStringLiteral("Tralune"));
     QApplication::setDesktopFileName(QString::fromUtf8(
         tralune::kApplicationId.data(), static_cast<int>(tralune::kApplicationId.size())));
@@ -56,33 +102,33 @@ int runGui(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     tralune::ui::QtMainQueue mainQueue;
-    const auto paths = tralune::AppPaths::fromProcessEnvironment();
-    auto defaults = std::make_shared<tralune::UserDefaults>(
-        std::make_unique<tralune::JsonFileDefaults>(paths.defaultsFile()));
-    tralune::Preferences::install(defaults,
-                                  std::make_shared<tralune::linux_desktop::XdgAutostart>(
-                                      tralune::linux_desktop::XdgAutostart::forCurrentUser()));
-    auto desktopShortcuts = std::make_shared<tralune::linux_desktop::GnomeSystemShortcuts>();
-    tralune::SystemShortcuts::install(desktopShortcuts, desktopShortcuts);
-    // Until the desktop's own layout can be read, keys are named as on a US keyboard.
-    tralune::Shortcut::setKeyboardLayout(std::make_shared<tralune::sim::UsKeyboardLayout>());
-    const auto httpClient = tralune::app::installSharedTranslator(mainQueue);
-    tralune::HistoryStore::installShared(
-        std::make_unique<tralune::HistoryStore>(paths.dataDirectory, mainQueue));
-
     tralune::ui::UnixSignals unixSignals;
     QObject::connect(&unixSignals, &tralune::ui::UnixSignals::terminationRequested, &application,
                      [](int) { QApplication::quit(); });
-    tralune::ui::TrayAgent tray;
-    QObject::connect(&tray, &tralune::ui::TrayAgent::quitRequested, &application,
-                     &QApplication::quit);
+    if (options.demo) return tralune::app::runDemo(mainQueue, {options.screenshots});
+    return runDesktop(mainQueue);
+}
 
-    tralune::Logger("app").info("Tralune started");
-    const int status = QApplication::exec();
-    tralune::Logger("app").info("Tralune quit");
-    // Its pending file work finishes now, while the main queue it answers on still exists.
-    tralune::HistoryStore::installShared(nullptr);
-    return status;
+// The GUI's own options: `--demo` and `--screenshots DIR`; nullopt after a usage error.
+std::optional<GuiOptions> guiOptions(int argc, char** argv) {
+    GuiOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--demo") {
+            options.demo = true;
+        } else if (arg == "--screenshots") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "tralune: --screenshots needs a folder\n");
+                return std::nullopt;
+            }
+            options.screenshots = argv[++i];
+        }
+    }
+    if (options.screenshots && !options.demo) {
+        std::fprintf(stderr, "tralune: --screenshots only goes with --demo\n");
+        return std::nullopt;
+    }
+    return options;
 }
 
 }  // namespace
@@ -104,5 +150,7 @@ int main(int argc, char** argv) {
     }
     if (argc > 1 && std::string_view(argv[1]) == "--version")
         return tralune::app::findCommand("version")->run({});
-    return runGui(argc, argv);
+    const auto options = guiOptions(argc, argv);
+    if (!options) return tralune::app::kExitUsage;
+    return runGui(argc, argv, *options);
 }
