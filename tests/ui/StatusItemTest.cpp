@@ -138,7 +138,10 @@ private slots:
         auto log = std::make_shared<StatusLog>();
         logging::addSink(log);
         FakeOwner owner;
-        ui::StatusItem first(owner);
+        ui::QtStatusBar bar;
+        const auto made = bar.makeStatusItem(owner);
+        auto& first = *bar.item();
+        QCOMPARE(static_cast<StatusItemSurface*>(&first), made.get());
         ui::StatusItem second(owner);
         logging::removeSink(log);
         QCOMPARE(log->lines, (std::vector<std::string>{

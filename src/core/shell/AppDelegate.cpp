@@ -22,6 +22,7 @@ AppDelegate::~AppDelegate() {
     // The status item reads the controller; it goes first.
     statusItem_.reset();
     windows_->setController(nullptr);
+    controller_->monitor().stop();
 }
 
 void AppDelegate::applicationDidFinishLaunching() {

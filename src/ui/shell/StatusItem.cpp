@@ -103,7 +103,9 @@ bool StatusItem::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::unique_ptr<StatusItemSurface> QtStatusBar::makeStatusItem(StatusItemOwner& owner) {
-    return std::make_unique<StatusItem>(owner);
+    auto item = std::make_unique<StatusItem>(owner);
+    item_ = item.get();
+    return item;
 }
 
 }  // namespace tralune::ui

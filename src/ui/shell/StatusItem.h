@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <memory>
 
@@ -58,6 +59,11 @@ private:
 class QtStatusBar final : public StatusBar {
 public:
     std::unique_ptr<StatusItemSurface> makeStatusItem(StatusItemOwner& owner) override;
+    // The item made last, while it exists.
+    StatusItem* item() const { return item_; }
+
+private:
+    QPointer<StatusItem> item_;
 };
 
 }  // namespace tralune::ui
