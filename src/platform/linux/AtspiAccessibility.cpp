@@ -72,6 +72,7 @@ AtspiAccessibility::~AtspiAccessibility() {
 }
 
 bool AtspiAccessibility::isTrusted() {
+    if (alsoRequired_ && !alsoRequired_()) return false;
     return accessibilityBusEnabled().value_or(false);
 }
 

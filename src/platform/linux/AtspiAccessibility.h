@@ -26,8 +26,10 @@ public:
     explicit AtspiAccessibility(WindowList& windows, std::function<Point()> rootOrigin = {});
     ~AtspiAccessibility() override;
 
-    // The accessibility bus is switched on (`org.a11y.Status` `IsEnabled`).
+    // The accessibility bus is switched on (`org.a11y.Status` `IsEnabled`) and the other
+    // conditions, if any, hold: reading paragraphs is useless when input cannot be watched.
     bool isTrusted() override;
+    void setAlsoRequired(std::function<bool()> condition) { alsoRequired_ = std::move(condition); }
     void setMessagingTimeout(Duration timeout) override;
     AXReply elementAtPosition(Point point) override;
     std::optional<ProcessID> processID(const AXElement& element) override;
@@ -64,6 +66,7 @@ private:
     std::shared_ptr<AtspiSession> session_;
     WindowList& windows_;
     std::function<Point()> rootOrigin_;
+    std::function<bool()> alsoRequired_;
     Point origin_;
     AtspiCaptureCache cache_;
     AtspiHitTest hitTest_;
