@@ -49,9 +49,11 @@ public:
               std::chrono::milliseconds duration = std::chrono::milliseconds(700));
     void pointAt(const ScreenRect& paragraph);
 
-    // The next "popup shown" line after log line `from`, with the window showing it.
+    // The next "popup shown" line after log line `from`, with the window showing it. The wait is
+    // long on purpose: a capture whose accessibility calls time out one after another can take
+    // seconds (docs/e2e.md); how long captures take is the measurement's business.
     std::optional<ShownPopup> waitForPopup(
-        std::size_t from, std::chrono::milliseconds limit = std::chrono::seconds(15));
+        std::size_t from, std::chrono::milliseconds limit = std::chrono::seconds(30));
     // Whether Tralune has no window left where the popup was.
     bool waitForPopupClosed(const ShownPopup& popup,
                             std::chrono::milliseconds limit = std::chrono::seconds(3));
