@@ -279,6 +279,57 @@ std::optional<bool> DesktopSession::accessibilityEnabled() const {
     return enabled;
 }
 
+bool DesktopSession::waitForAccessibleApplication(pid_t pid,
+                                                  std::chrono::milliseconds limit) const {
+    GDBusConnection* session = connect(busAddress_);
+    if (!session) return false;
+    GVariant* reply = g_dbus_connection_call_sync(
+        session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
+        G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    g_object_unref(session);
+    if (!reply) return false;
+    const gchar* address = nullptr;
+    g_variant_get(reply, "(&s)", &address);
+    GDBusConnection* a11y = connect(address);
+    g_variant_unref(reply);
+    if (!a11y) return false;
+
+    auto listed = [&] {
+        GVariant* children = g_dbus_connection_call_sync(
+            a11y, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+            "org.a11y.atspi.Accessible", "GetChildren", nullptr, G_VARIANT_TYPE("(a(so))"),
+            G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+        if (!children) return false;
+        bool found = false;
+        GVariantIter* iter = nullptr;
+        const gchar* name = nullptr;
+        const gchar* path = nullptr;
+        g_variant_get(children, "(a(so))", &iter);
+        while (!found && g_variant_iter_next(iter, "(&s&o)", &name, &path)) {
+            GVariant* owner = g_dbus_connection_call_sync(
+                a11y, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                "GetConnectionUnixProcessID", g_variant_new("(s)", name), G_VARIANT_TYPE("(u)"),
+                G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+            if (!owner) continue;
+            guint32 ownerPid = 0;
+            g_variant_get(owner, "(u)", &ownerPid);
+            g_variant_unref(owner);
+            found = static_cast<pid_t>(ownerPid) == pid;
+        }
+        g_variant_iter_free(iter);
+        g_variant_unref(children);
+        return found;
+    };
+    const auto end = std::chrono::steady_clock::now() + limit;
+    bool found = listed();
+    while (!found && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(50ms);
+        found = listed();
+    }
+    g_object_unref(a11y);
+    return found;
+}
+
 std::vector<pid_t> DesktopSession::runningProcesses() const {
     std::vector<pid_t> running;
     for (const pid_t pid : children_) {

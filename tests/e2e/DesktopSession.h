@@ -72,6 +72,10 @@ public:
     // The accessibility bus's "enabled" switch as read back from the session bus.
     std::optional<bool> accessibilityEnabled() const;
 
+    // Whether the accessibility registry lists an application of process `pid`, waiting up to
+    // `limit`: its tree can be read from then on.
+    bool waitForAccessibleApplication(pid_t pid, std::chrono::milliseconds limit) const;
+
     // Ids of the processes the session started that still run (with their descendants).
     std::vector<pid_t> runningProcesses() const;
 

@@ -124,6 +124,9 @@ TestApp& TraluneDesktop::startApp(const std::string& program,
         ADD_FAILURE() << name << " did not start";
         return ref;
     }
+    // As on a desktop, where applications have long been running when one points at them.
+    EXPECT_TRUE(session_->waitForAccessibleApplication(ref.pid, 10s))
+        << name << " did not appear in the accessibility registry";
     for (int n = 1;; ++n) {
         const auto line = ref.output->waitFor("paragraph " + std::to_string(n) + " ", 0, 2s);
         if (!line) break;
