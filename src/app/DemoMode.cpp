@@ -120,12 +120,15 @@ int runDemo(ui::QtMainQueue& main, const DemoOptions& options) {
         gui.start();
 
         const QRect primary = QGuiApplication::primaryScreen()->geometry();
-        sim::DemoTour tour(
-            main,
-            sim::demoTourSteps(
-                *demo.input, sim::demoTargets(*demo.desktop), kFirstPiece, kStreamed,
-                [&gui, primary] { gui.popUpStatusMenu(primary.right() - 280, primary.top() + 4); },
-                [&gui] { gui.hideStatusMenu(); }));
+        sim::DemoTour tour(main,
+                           sim::demoTourSteps(
+                               *demo.input, sim::demoTargets(*demo.desktop), kFirstPiece, kStreamed,
+                               [&gui, &main, primary] {
+                                   gui.popUpStatusMenu(primary.right() - 280, primary.top() + 4);
+                                   main.postAfter(std::chrono::milliseconds(200),
+                                                  [&gui] { gui.openRecentTranslations(); });
+                               },
+                               [&gui] { gui.hideStatusMenu(); }));
         const auto snapshot = [&](const std::string& name) {
             log.info("demo step: " + name);
             if (!options.screenshots) return;

@@ -71,6 +71,16 @@ void GuiApp::popUpStatusMenu(int x, int y) {
     statusMenu_->popup(QPoint(x, y));
 }
 
+void GuiApp::openRecentTranslations() {
+    if (!statusMenu_ || !statusMenu_->isVisible()) return;
+    for (QAction* action : statusMenu_->actions()) {
+        if (action->menu()) {
+            statusMenu_->setActiveAction(action);
+            return;
+        }
+    }
+}
+
 void GuiApp::hideStatusMenu() {
     if (statusMenu_) statusMenu_->hide();
 }

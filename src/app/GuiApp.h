@@ -42,6 +42,8 @@ public:
     // The status menu as it would open now, shown at a point (top-left-origin global) or hidden.
     void popUpStatusMenu(int x, int y);
     void hideStatusMenu();
+    // Opens the recent translations' submenu of the shown status menu.
+    void openRecentTranslations();
 
 private:
     DesktopBackends& backends_;
