@@ -23,7 +23,10 @@ struct Child {
     int out = -1;  // the child's standard output, when piped
 };
 
-inline Child spawnChild(const std::vector<std::string>& argv, bool pipeIn, bool pipeOut) {
+// With `newGroup` the child leads a process group of its own, which stopGroup ends with
+// everything the child started in turn.
+inline Child spawnChild(const std::vector<std::string>& argv, bool pipeIn, bool pipeOut,
+                        bool newGroup = false) {
     int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};
     if (pipeIn && pipe2(inPipe, O_CLOEXEC) != 0) return {};
     if (pipeOut && pipe2(outPipe, O_CLOEXEC) != 0) return {};
@@ -32,6 +35,7 @@ inline Child spawnChild(const std::vector<std::string>& argv, bool pipeIn, bool 
     args.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+        if (newGroup) setpgid(0, 0);
         const int null = open("/dev/null", O_RDWR);
         dup2(pipeIn ? inPipe[0] : null, 0);
         dup2(pipeOut ? outPipe[1] : null, 1);
@@ -39,6 +43,8 @@ inline Child spawnChild(const std::vector<std::string>& argv, bool pipeIn, bool 
         execvp(args[0], args.data());
         _exit(127);
     }
+    // Both sides set the group, so that it exists whichever runs first.
+    if (newGroup && pid > 0) setpgid(pid, pid);
     Child child{pid, -1, -1};
     if (pipeIn) {
         close(inPipe[0]);
@@ -74,6 +80,12 @@ inline void stopChild(Child& child) {
         waitpid(child.pid, nullptr, 0);
     }
     child = {};
+}
+
+// Ends a child started with `newGroup` and every process of its group.
+inline void stopGroup(Child& child) {
+    if (child.pid > 0) kill(-child.pid, SIGTERM);
+    stopChild(child);
 }
 
 // Whether a process with this id runs (a zombie does not count).

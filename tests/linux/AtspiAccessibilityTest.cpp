@@ -1,0 +1,250 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "../apps/TestText.h"
+#include "AtspiDesktop.h"
+#include "core/capture/AXNames.h"
+#include "core/capture/TextCapture.h"
+#include "core/capture/Utf16Text.h"
+#include "core/platform/Sleeper.h"
+#include "platform/linux/AtspiAccessibility.h"
+#include "platform/linux/AtspiBusStatus.h"
+#include "platform/linux/ProcRunningApplications.h"
+#include "platform/linux/X11Connection.h"
+#include "platform/linux/X11Screens.h"
+#include "platform/linux/X11WindowList.h"
+
+namespace tralune::linux_desktop {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::AtspiDesktop;
+
+constexpr double kScreenHeight = 768;
+// Astral characters take two UTF-16 units and one AT-SPI character.
+const std::string kUnicodeParagraph1 =
+    "Emoji \xF0\x9F\x98\x80 open the first paragraph \xF0\x9F\x8E\x89.";
+const std::string kUnicodeParagraph2 =
+    "The second paragraph \xF0\x9F\x8C\x8D follows the emoji and comes back whole.";
+
+// The GTK window at the top left; the Qt window overlapping it, on top (mapped later, no window
+// manager); a second GTK window with astral characters below, clear of both.
+class AtspiAccessibilityTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        desktop = new AtspiDesktop();
+        if (!desktop->ready()) return;
+        connection = new X11Connection(desktop->display());
+        windows = new X11WindowList(*connection);
+        ax = new AtspiAccessibility(*windows, [] { return x11PrimaryFrame(*connection).origin; });
+        applications = new ProcRunningApplications();
+        sleeper = new ThreadSleeper();
+        capture = new TextCapture({*ax, *windows, *applications, *sleeper});
+
+        const auto textFile = desktop->home() / "unicode.txt";
+        std::ofstream(textFile) << kUnicodeParagraph1 << "\n\n" << kUnicodeParagraph2 << "\n";
+        gtk = desktop->start("tralune-test-gtk", 0, 0);
+        qt = desktop->start("tralune-test-qt", 200, 80);
+        unicode = desktop->start("tralune-test-gtk", 0, 450, textFile.string());
+        for (auto* app : {gtk, qt, unicode}) {
+            if (!app || app->paragraphs.size() < 2 ||
+                !AtspiDesktop::waitFor([&] { return ax->applicationElement(app->child.pid); },
+                                       10s)) {
+                startFailure = "a test application did not start or did not reach the bus";
+                return;
+            }
+        }
+    }
+
+    static void TearDownTestSuite() {
+        delete capture;
+        delete sleeper;
+        delete applications;
+        delete ax;
+        delete windows;
+        delete connection;
+        delete desktop;
+    }
+
+    void SetUp() override {
+        if (!desktop->ready()) GTEST_SKIP() << desktop->skipReason() << "; AT-SPI adapter untested";
+        ASSERT_TRUE(startFailure.empty()) << startFailure;
+    }
+
+    // Over the middle of a paragraph's text, a little in from its left edge.
+    static Point inside(const Rect& paragraph) {
+        return {paragraph.minX() + 20, paragraph.minY() + paragraph.height() / 2};
+    }
+    static Point bottomLeft(Point topLeft) { return {topLeft.x, kScreenHeight - topLeft.y}; }
+
+    static AXElement hit(Point topLeft) {
+        auto reply = ax->elementAtPosition(topLeft);
+        auto* element = reply.value.get<AXElement>();
+        return reply.ok() && element ? *element : nullptr;
+    }
+    static std::string stringOf(const AXElement& e, std::string_view name) {
+        auto reply = ax->attribute(e, name);
+        auto* s = reply.value.get<std::u16string>();
+        return reply.ok() && s ? toUtf8(*s) : std::string();
+    }
+    static AXRange rangeAt(const AXElement& e, Point topLeft) {
+        auto reply = ax->parameterizedAttribute(e, ax::kRangeForPosition, AXValue(topLeft));
+        auto* r = reply.value.get<AXRange>();
+        return reply.ok() && r ? *r : AXRange{-99, -99};
+    }
+
+    static inline AtspiDesktop* desktop = nullptr;
+    static inline X11Connection* connection = nullptr;
+    static inline X11WindowList* windows = nullptr;
+    static inline AtspiAccessibility* ax = nullptr;
+    static inline ProcRunningApplications* applications = nullptr;
+    static inline ThreadSleeper* sleeper = nullptr;
+    static inline TextCapture* capture = nullptr;
+    static inline AtspiDesktop::App* gtk = nullptr;
+    static inline AtspiDesktop::App* qt = nullptr;
+    static inline AtspiDesktop::App* unicode = nullptr;
+    static inline std::string startFailure;
+};
+
+TEST_F(AtspiAccessibilityTest, CapturesTheParagraphUnderThePointInTheTopmostWindow) {
+    struct Case {
+        const char* name;
+        AtspiDesktop::App* app;
+        std::string paragraph;
+        const char* appName;
+    };
+    const Case cases[] = {
+        {"GTK text view", gtk, TRALUNE_TEST_PARAGRAPH_2, "tralune-test-gtk"},
+        // Over the GTK window's text too, which AT-SPI alone would answer with.
+        {"Qt text edit over the GTK window", qt, TRALUNE_TEST_PARAGRAPH_2, "tralune-test-qt"},
+        {"astral characters", unicode, kUnicodeParagraph2, "tralune-test-gtk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect paragraph = c.app->paragraphs[1];
+        const Point at = inside(paragraph);
+        const auto before = ax->callCount();
+        const auto result = capture->capture(bottomLeft(at), {kScreenHeight, {}});
+        RecordProperty(std::string("atspi_calls_") + c.appName, int(ax->callCount() - before));
+        ASSERT_TRUE(result.isText()) << result.description();
+        const auto& captured = *result.capturedText();
+        EXPECT_EQ(captured.text, c.paragraph);
+        EXPECT_EQ(captured.appName, c.appName);
+        // The paragraph's own rectangle, flipped: its lines, not the whole view.
+        const Rect topLeft = flipY(captured.bounds, kScreenHeight);
+        EXPECT_TRUE(topLeft.contains(at));
+        EXPECT_NEAR(topLeft.minY(), paragraph.minY(), 3);
+        EXPECT_NEAR(topLeft.height(), paragraph.height(), 3);
+    }
+}
+
+TEST_F(AtspiAccessibilityTest, QtTextEditAnswersForItsViewport) {
+    auto element = hit(inside(qt->paragraphs[1]));
+    ASSERT_TRUE(element);
+    EXPECT_EQ(stringOf(element, ax::kRole), "AXTextArea");
+    EXPECT_EQ(ax->processID(element), qt->child.pid);
+}
+
+TEST_F(AtspiAccessibilityTest, CharacterUnderThePointInUtf16UnitsAndNoneBelowTheLastLine) {
+    const auto p1 = std::u16string(toUtf16(TRALUNE_TEST_PARAGRAPH_1));
+    const auto u1 = toUtf16(kUnicodeParagraph1);
+    struct Case {
+        const char* name;
+        AtspiDesktop::App* app;
+        std::int64_t secondParagraphStart;  // UTF-16 units
+    };
+    const Case cases[] = {
+        {"GTK", gtk, std::int64_t(p1.size()) + 2},
+        {"Qt", qt, std::int64_t(p1.size()) + 2},
+        {"astral characters", unicode, std::int64_t(u1.size()) + 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect second = c.app->paragraphs[1];
+        const Point firstCharacter{second.minX() + 2, second.minY() + 4};
+        auto element = hit(firstCharacter);
+        ASSERT_TRUE(element);
+        EXPECT_EQ(rangeAt(element, firstCharacter), (AXRange{c.secondParagraphStart, 1}));
+
+        // Below the last paragraph, inside the text area: GTK answers the length, Qt −1.
+        const Rect last = c.app->paragraphs.back();
+        const Point below{last.minX() + 40, last.maxY() + 40};
+        element = hit(below);
+        ASSERT_TRUE(element);
+        EXPECT_EQ(rangeAt(element, below).location, -1);
+    }
+}
+
+TEST_F(AtspiAccessibilityTest, PasswordFieldIsNeverRead) {
+    // The entry sits above the text view, across the window's top.
+    const Point entry{100, 25};
+    EXPECT_EQ(capture->capture(bottomLeft(entry), {kScreenHeight, {}}).kind(),
+              CaptureResult::Kind::ignored);
+
+    auto element = hit(entry);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(stringOf(element, ax::kRole), "AXTextField");
+    EXPECT_EQ(stringOf(element, ax::kSubrole), ax::kSecureTextFieldSubrole);
+    for (auto name : {ax::kValue, ax::kNumberOfCharacters})
+        EXPECT_FALSE(ax->attribute(element, name).ok()) << name;
+    for (const auto& [name, parameter] : {std::pair{ax::kStringForRange, AXValue(AXRange{0, 5})},
+                                          std::pair{ax::kBoundsForRange, AXValue(AXRange{0, 5})},
+                                          std::pair{ax::kRangeForPosition, AXValue(entry)}})
+        EXPECT_FALSE(ax->parameterizedAttribute(element, name, parameter).ok()) << name;
+}
+
+TEST_F(AtspiAccessibilityTest, TreeRolesWindowAndApplication) {
+    auto text = hit(inside(gtk->paragraphs[0]));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(stringOf(text, ax::kRole), "AXTextArea");
+
+    auto window = ax->attribute(text, ax::kWindow);
+    ASSERT_TRUE(window.ok());
+    const AXElement w = *window.value.get<AXElement>();
+    EXPECT_EQ(stringOf(w, ax::kRole), "AXWindow");
+    EXPECT_EQ(stringOf(w, ax::kTitle), "Tralune GTK test");
+    auto position = ax->attribute(w, ax::kPosition);
+    ASSERT_TRUE(position.ok());
+    EXPECT_EQ(*position.value.get<Point>(), (Point{0, 0}));
+
+    // Up through the parents: scroll pane, the box, then the same window.
+    AXElement current = text;
+    std::vector<std::string> roles;
+    for (int i = 0; i < 10 && current && !ax->isSameElement(current, w); ++i) {
+        auto parent = ax->attribute(current, ax::kParent);
+        current = parent.ok() ? *parent.value.get<AXElement>() : nullptr;
+        if (current) roles.push_back(stringOf(current, ax::kRole));
+    }
+    EXPECT_THAT(roles, ::testing::ElementsAre("AXScrollArea", "AXGroup", "AXWindow"));
+
+    auto children = ax->attribute(w, ax::kChildren);
+    ASSERT_TRUE(children.ok());
+    EXPECT_EQ(children.value.get<AXList>()->size(), 1u);
+
+    auto app = ax->applicationElement(gtk->child.pid);
+    ASSERT_TRUE(app);
+    EXPECT_EQ(stringOf(app, ax::kRole), "AXApplication");
+    EXPECT_EQ(ax->setAttribute(app, ax::kManualAccessibility, AXValue(true)), AXError::none);
+    EXPECT_EQ(ax->parameterizedAttribute(text, ax::kTextMarkerForPosition,
+                                         AXValue(inside(gtk->paragraphs[0])))
+                  .error,
+              AXError::attributeUnsupported);
+}
+
+TEST_F(AtspiAccessibilityTest, NothingAtAPointWithoutWindows) {
+    const Point empty{900, 700};
+    EXPECT_FALSE(ax->elementAtPosition(empty).ok());
+    EXPECT_EQ(capture->capture(bottomLeft(empty), {kScreenHeight, {}}).kind(),
+              CaptureResult::Kind::ignored);
+}
+
+TEST_F(AtspiAccessibilityTest, TrustedOnceTheAccessibilityBusIsOn) {
+    EXPECT_EQ(accessibilityBusEnabled(), true);
+    EXPECT_TRUE(ax->isTrusted());
+}
+
+}  // namespace
+}  // namespace tralune::linux_desktop
