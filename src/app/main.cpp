@@ -96,6 +96,11 @@ int runGui(int argc, char** argv, const GuiOptions& options) {
         tralune::AppRelauncher::install(tralune::AppRelauncher::currentLaunch(argc, argv),
                                         [] { QApplication::quit(); });
     }
+    // The demo places its windows at exact positions, which a Wayland client cannot do; under
+    // XWayland it can.
+    if (options.demo && hasEnv("WAYLAND_DISPLAY") && hasEnv("DISPLAY") &&
+        !hasEnv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "xcb", 0);
     QApplication::setApplicationName(QStringLiteral("Tralune"));
     QApplication::setDesktopFileName(QString::fromUtf8(
         tralune::kApplicationId.data(), static_cast<int>(tralune::kApplicationId.size())));
