@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps bench sanitize format clean
+.PHONY: run test build deps bench bench-startup sanitize format clean
 
 # On a desktop: Tralune itself. Without one: the demo on a virtual display, with its pictures.
 run: build
@@ -21,6 +21,10 @@ deps:
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# Start-up time to the tray, idle memory, CPU and wake-ups of the GUI on a virtual display.
+bench-startup: build
+	bench/startup-idle.sh $(BUILD)/src/app/tralune
 
 # Suites under sanitizers, each in its own build tree: `make sanitize SANITIZE=address|thread`.
 SANITIZE ?= address

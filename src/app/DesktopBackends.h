@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/platform/Accessibility.h"
 #include "core/platform/EventTaps.h"
+#include "core/platform/IdleTime.h"
 #include "core/platform/ImageEncoder.h"
 #include "core/platform/InputActivity.h"
 #include "core/platform/KeyboardLayout.h"
@@ -34,6 +36,7 @@ struct DesktopBackends {
     EventTaps* eventTaps = nullptr;
     ModifierFlagsEvents* modifierFlags = nullptr;
     InputActivity* inputActivity = nullptr;
+    IdleTime* idleTime = nullptr;
     Screens* screens = nullptr;
     ScreenRecordingPermission* screenRecording = nullptr;
     ScreenCaptureFramework* captureFramework = nullptr;
@@ -41,6 +44,8 @@ struct DesktopBackends {
     KeyboardLayout* keyboardLayout = nullptr;
     // None: the GUI uses the toolkit's clipboard.
     Pasteboard* pasteboard = nullptr;
+    // The desktop's own surfaces (shell, panels, docks…) the text capture leaves alone.
+    std::set<std::string, std::less<>> systemSurfaces;
 
     std::vector<std::shared_ptr<void>> owned;
 

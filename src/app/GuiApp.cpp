@@ -22,7 +22,8 @@ GuiApp::GuiApp(DesktopBackends& backends, ui::QtMainQueue& main, Services servic
     }
     textCapture_ = std::make_unique<TextCapture>(
         TextCapture::Ports{*backends.accessibility, *backends.windowList,
-                           *backends.runningApplications, *backends.sleeper});
+                           *backends.runningApplications, *backends.sleeper},
+        backends.systemSurfaces);
     screenCapture_ = std::make_unique<ScreenCapture>(
         *backends.screenRecording, *backends.captureFramework, *backends.imageEncoder);
     panels_ = std::make_unique<ui::QtPanels>();

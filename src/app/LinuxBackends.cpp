@@ -1,8 +1,18 @@
 #include "app/Backends.h"
+
+#include <QObject>
+#include <QSocketNotifier>
+
 #include "core/platform/UnavailableInput.h"
+#include "core/runtime/Log.h"
+#include "platform/linux/AtspiAccessibility.h"
+#include "platform/linux/AtspiBusStatus.h"
 #include "platform/linux/JpegEncoder.h"
+#include "platform/linux/LinuxSystemSurfaces.h"
 #include "platform/linux/ProcRunningApplications.h"
 #include "platform/linux/X11Connection.h"
+#include "platform/linux/X11IdleTime.h"
+#include "platform/linux/X11Input.h"
 #include "platform/linux/X11ScreenCapture.h"
 #include "platform/linux/X11Screens.h"
 #include "platform/linux/X11WindowList.h"
@@ -11,6 +21,35 @@
 
 namespace tralune::app {
 
+namespace {
+
+// The input adapter's connections are read from Qt's loop. A watch may be released from inside
+// its own activation (a recording lost or restarted), so the notifier goes later.
+std::shared_ptr<void> watchWithQt(int fd, std::function<void()> onReadable) {
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [onReadable = std::move(onReadable)] { onReadable(); });
+    return std::shared_ptr<void>(notifier, [](QSocketNotifier* n) {
+        n->setEnabled(false);
+        n->deleteLater();
+    });
+}
+
+// Switching the accessibility bus on is what asking for the permission means here; only
+// applications started afterwards (Qt ones in particular) expose their trees.
+void switchOnAccessibilityBus() {
+    if (linux_desktop::accessibilityBusEnabled().value_or(false)) return;
+    Logger log("accessibility");
+    if (linux_desktop::enableAccessibilityBus())
+        log.info(
+            "Switched the accessibility bus on; applications started before now may need "
+            "a restart before their text can be read");
+    else
+        log.error("The accessibility bus cannot be switched on; paragraphs cannot be read");
+}
+
+}  // namespace
+
 DesktopBackends linuxDesktopBackends(HideOwnPanels hideOwnPanels) {
     using namespace linux_desktop;
     DesktopBackends b;
@@ -18,14 +57,15 @@ DesktopBackends linuxDesktopBackends(HideOwnPanels hideOwnPanels) {
     b.runningApplications = &b.keep(
         std::make_shared<ProcRunningApplications>(ProcRunningApplications::environmentOptions()));
     b.sleeper = &b.keep(std::make_shared<ThreadSleeper>());
-    b.accessibility = &b.keep(std::make_shared<UnavailableAccessibility>());
-    b.modifierFlags = &b.keep(std::make_shared<UnavailableModifierFlagsEvents>());
-    b.inputActivity = &b.keep(std::make_shared<UnavailableInputActivity>());
     b.imageEncoder = &b.keep(std::make_shared<JpegEncoder>());
 
     auto& desktopX = b.keep(std::make_shared<X11Connection>());
     if (!desktopX.isOpen()) {
         b.name = "none";
+        b.accessibility = &b.keep(std::make_shared<UnavailableAccessibility>());
+        b.modifierFlags = &b.keep(std::make_shared<UnavailableModifierFlagsEvents>());
+        b.inputActivity = &b.keep(std::make_shared<UnavailableInputActivity>());
+        b.idleTime = &b.keep(std::make_shared<UnknownIdleTime>());
         b.windowList = &b.keep(std::make_shared<UnavailableWindowList>());
         b.screens = &b.keep(std::make_shared<NoScreens>());
         b.eventTaps = &b.keep(std::make_shared<UnavailableEventTaps>());
@@ -37,10 +77,19 @@ DesktopBackends linuxDesktopBackends(HideOwnPanels hideOwnPanels) {
     // Grabs run on the capture queue: they get a connection of their own.
     auto& captureX = b.keep(std::make_shared<X11Connection>());
     b.windowList = &b.keep(std::make_shared<X11WindowList>(desktopX));
-    auto& screens = b.keep(std::make_shared<X11Screens>(desktopX));
-    b.screens = &screens;
-    b.eventTaps = &b.keep(std::make_shared<UnavailableEventTaps>(
-        [&screens] { return screens.pointerLocation().value_or(Point{}); }));
+    b.screens = &b.keep(std::make_shared<X11Screens>(desktopX));
+    auto& input = b.keep(std::make_shared<X11Input>(std::string{}, watchWithQt));
+    b.eventTaps = &input;
+    b.modifierFlags = &input;
+    b.inputActivity = &input;
+    b.idleTime = &b.keep(std::make_shared<X11IdleTime>(desktopX));
+    switchOnAccessibilityBus();
+    auto& accessibility =
+        b.keep(std::make_shared<AtspiAccessibility>(*b.windowList, x11RootOrigin(desktopX)));
+    // Trusted means both halves work: reading paragraphs and watching the input.
+    accessibility.setAlsoRequired([&input] { return input.isAvailable(); });
+    b.accessibility = &accessibility;
+    b.systemSurfaces = linuxSystemSurfaces();
     b.keyboardLayout = &b.keep(std::make_shared<XkbKeyboardLayout>(desktopX));
     b.screenRecording = &b.keep(std::make_shared<X11ScreenRecordingPermission>());
     b.captureFramework =

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "../apps/TestText.h"
 #include "AtspiDesktop.h"
@@ -14,8 +16,14 @@
 #include "platform/linux/AtspiBusStatus.h"
 #include "platform/linux/ProcRunningApplications.h"
 #include "platform/linux/X11Connection.h"
-#include "platform/linux/X11Screens.h"
 #include "platform/linux/X11WindowList.h"
+
+// after gtest: Xlib's macros must not reach its headers
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+#include <glib.h>
+#include <unistd.h>
 
 namespace tralune::linux_desktop {
 namespace {
@@ -39,7 +47,7 @@ protected:
         if (!desktop->ready()) return;
         connection = new X11Connection(desktop->display());
         windows = new X11WindowList(*connection);
-        ax = new AtspiAccessibility(*windows, [] { return x11PrimaryFrame(*connection).origin; });
+        ax = new AtspiAccessibility(*windows, x11RootOrigin(*connection));
         applications = new ProcRunningApplications();
         sleeper = new ThreadSleeper();
         capture = new TextCapture({*ax, *windows, *applications, *sleeper});
@@ -234,11 +242,76 @@ TEST_F(AtspiAccessibilityTest, TreeRolesWindowAndApplication) {
               AXError::attributeUnsupported);
 }
 
+// The paragraph outline lies over the text it outlines; the pointer passes through it. A window
+// of this process that takes the pointer (the popup) is this process's: the capture leaves it.
+TEST_F(AtspiAccessibilityTest, OutlineIsLookedThroughAndOwnPopupIsLeftAlone) {
+    Display* display = XOpenDisplay(desktop->display().c_str());
+    ASSERT_NE(display, nullptr);
+    const Rect paragraph = gtk->paragraphs[1];
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window outline = XCreateWindow(
+        display, DefaultRootWindow(display), int(paragraph.minX()) - 4, int(paragraph.minY()) - 4,
+        unsigned(paragraph.width()) + 8, unsigned(paragraph.height()) + 8, 0, CopyFromParent,
+        InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    long pid = getpid();
+    XChangeProperty(display, outline, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+    XShapeCombineRectangles(display, outline, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    XMapRaised(display, outline);
+    XSync(display, False);
+
+    const auto result = capture->capture(bottomLeft(inside(paragraph)), {kScreenHeight, {}});
+    // Now taking the pointer, like the popup.
+    XShapeCombineMask(display, outline, ShapeInput, 0, 0, 0 /* None: the whole window */, ShapeSet);
+    XSync(display, False);
+    const auto overPopup = capture->capture(bottomLeft(inside(paragraph)), {kScreenHeight, {}});
+    XCloseDisplay(display);
+    ASSERT_TRUE(result.isText()) << result.description();
+    EXPECT_EQ(result.capturedText()->text, TRALUNE_TEST_PARAGRAPH_2);
+    EXPECT_EQ(overPopup, CaptureResult::ignored());
+}
+
 TEST_F(AtspiAccessibilityTest, NothingAtAPointWithoutWindows) {
     const Point empty{900, 700};
     EXPECT_FALSE(ax->elementAtPosition(empty).ok());
     EXPECT_EQ(capture->capture(bottomLeft(empty), {kScreenHeight, {}}).kind(),
               CaptureResult::Kind::ignored);
+}
+
+// As in the application: captures on a worker thread while the GUI thread runs GLib's default
+// main loop, which must not dispatch the adapter's connection.
+TEST_F(AtspiAccessibilityTest, CapturesFromTheCaptureThread) {
+    CaptureResult result = CaptureResult::ignored();
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        for (int i = 0; i < 5; ++i)
+            result = capture->capture(bottomLeft(inside(gtk->paragraphs[2])), {kScreenHeight, {}});
+        done = true;
+        g_main_context_wakeup(nullptr);
+    });
+    while (!done) g_main_context_iteration(nullptr, TRUE);
+    worker.join();
+    ASSERT_TRUE(result.isText()) << result.description();
+    EXPECT_EQ(result.capturedText()->text, TRALUNE_TEST_PARAGRAPH_3);
+}
+
+// A stopped application cannot answer: the capture gives up within its budget instead of
+// waiting on every call, and the next capture does not wait for it again.
+TEST_F(AtspiAccessibilityTest, HungApplicationCostsOneTimeout) {
+    const Point at = bottomLeft(inside(qt->paragraphs[1]));
+    ASSERT_TRUE(capture->capture(at, {kScreenHeight, {}}).isText());
+    kill(qt->child.pid, SIGSTOP);
+    const auto start = std::chrono::steady_clock::now();
+    const auto first = capture->capture(at, {kScreenHeight, {}});
+    const auto second = capture->capture(at, {kScreenHeight, {}});
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    kill(qt->child.pid, SIGCONT);
+    // Its window is still there: something is, but nothing can be read.
+    EXPECT_EQ(first, CaptureResult::noText(std::nullopt));
+    EXPECT_EQ(second, CaptureResult::noText(std::nullopt));
+    // One messaging timeout (0.4 s), and a wide margin for a loaded machine.
+    EXPECT_LT(elapsed, 2 * TextCapture::kMessagingTimeout + 1s);
 }
 
 TEST_F(AtspiAccessibilityTest, TrustedOnceTheAccessibilityBusIsOn) {

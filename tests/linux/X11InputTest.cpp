@@ -192,11 +192,11 @@ TEST_F(X11InputTest, ALostRecordingDisablesTapsWithANoticeAndCanBeRestarted) {
     shutdown(fds[0], SHUT_RDWR);
     ASSERT_TRUE(pumpUntil([&] { return !seen(TapEventType::tapDisabledByTimeout).empty(); }));
     EXPECT_FALSE(tap->isEnabled());
-    EXPECT_FALSE(input_->isAvailable());
+    EXPECT_FALSE(input_->isRecording());
 
     tap->setEnabled(true);
     EXPECT_TRUE(tap->isEnabled());
-    EXPECT_TRUE(input_->isAvailable());
+    EXPECT_TRUE(input_->isRecording());
     seen_.clear();
     type(xkey::a);
     ASSERT_TRUE(pumpUntil([&] { return sawKeyDown(keys::a); }));
@@ -236,6 +236,16 @@ TEST_F(X11InputTest, TheMainLoopWatchesBothConnectionsWhileASourceIsAttached) {
 
     input.removeFromMainLoop(source);
     for (const auto& handle : handles) EXPECT_TRUE(handle.expired());
+    EXPECT_FALSE(input.isRecording()) << "nobody would read it";
+    EXPECT_TRUE(input.isAvailable());
+
+    // A flag monitor alone keeps a recording, and the loop watching it.
+    auto monitor = input.addMonitor(ModifierFlagsEvents::Scope::global, [](std::uint64_t) {});
+    ASSERT_TRUE(monitor);
+    EXPECT_TRUE(input.isRecording());
+    EXPECT_FALSE(handles.back().expired());
+    input.removeMonitor(monitor);
+    EXPECT_FALSE(input.isRecording());
 }
 
 TEST(X11InputWithoutDisplay, AnswersThatNothingCanBeWatched) {

@@ -42,6 +42,21 @@ TEST_F(X11WindowListTest, WithoutWindowManagerListsMappedWindowsFrontToBack) {
     EXPECT_EQ(list[3].bounds, Rect(10, 20, 200, 100));
 }
 
+TEST_F(X11WindowListTest, WindowWithAnEmptyInputShapeIgnoresMouseEvents) {
+    createWindow({.x = 10, .y = 20, .width = 200, .height = 100, .pid = 111});
+    const Window outline = createWindow(
+        {.x = 0, .y = 0, .width = 300, .height = 200, .pid = 222, .overrideRedirect = true});
+    XShapeCombineRectangles(display_, outline, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    XSync(display_, False);
+
+    const auto list = windows();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].ownerPID, 222);
+    EXPECT_TRUE(list[0].ignoresMouseEvents);
+    EXPECT_EQ(list[1].ownerPID, 111);
+    EXPECT_FALSE(list[1].ignoresMouseEvents);
+}
+
 TEST_F(X11WindowListTest, FollowsTheWindowManagersStackingAndFrames) {
     const Window lower = createWindow({.x = 100, .y = 100, .width = 200, .height = 100, .pid = 1});
     const Window upper = createWindow({.x = 400, .y = 300, .width = 120, .height = 80, .pid = 2});

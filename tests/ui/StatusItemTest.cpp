@@ -4,7 +4,10 @@
 #include "UiTestSupport.h"
 #include "core/shell/StatusMenu.h"
 #include "ui/shell/MenuBarIcon.h"
+#include "ui/shell/StatusItem.h"
 #include "ui/shell/StatusMenuBuilder.h"
+
+#include "core/runtime/Log.h"
 
 using namespace tralune;
 using Kind = MenuBarLook::Kind;
@@ -21,6 +24,37 @@ constexpr QPointF kBubbleEdge{2, 7};
 bool inked(const QImage& image, QPointF at) {
     const qreal dpr = image.devicePixelRatio();
     return image.pixelColor(int(at.x() * dpr), int(at.y() * dpr)).alphaF() > 0.5;
+}
+
+// A status item's owner whose menu the test sets; records the chosen items.
+class FakeOwner final : public StatusItemOwner {
+public:
+    std::vector<StatusMenuItem> menuNeedsUpdate() const override {
+        ++builds;
+        return statusMenuItems(state);
+    }
+    void perform(const StatusMenuItem& item) override {
+        performed.push_back(item.action);
+        if (onPerform) onPerform();
+    }
+    StatusState state;
+    mutable int builds = 0;
+    std::vector<StatusMenuItem::Action> performed;
+    std::function<void()> onPerform;
+};
+
+class StatusLog final : public LogSink {
+public:
+    void write(const LogRecord& record) override {
+        if (record.category == "status") lines.emplace_back(record.message);
+    }
+    std::vector<std::string> lines;
+};
+
+QStringList titlesOf(QMenu& menu) {
+    QStringList titles;
+    for (QAction* a : menu.actions()) titles << (a->isSeparator() ? "-" : a->text());
+    return titles;
 }
 }  // namespace
 
@@ -97,6 +131,80 @@ private slots:
         QAction* none = menu.actions()[2]->menu()->actions()[0];
         QCOMPARE(none->text(), QString("No Translations Yet"));
         QVERIFY(!none->isEnabled());
+    }
+
+    // Offscreen there is no tray host: the item logs that once and goes on working.
+    void statusItemWithoutTrayHostLogsOnceAndKeepsItsMenu() {
+        auto log = std::make_shared<StatusLog>();
+        logging::addSink(log);
+        FakeOwner owner;
+        ui::QtStatusBar bar;
+        const auto made = bar.makeStatusItem(owner);
+        auto& first = *bar.item();
+        QCOMPARE(static_cast<StatusItemSurface*>(&first), made.get());
+        ui::StatusItem second(owner);
+        logging::removeSink(log);
+        QCOMPARE(log->lines, (std::vector<std::string>{
+                                 "No system tray host is present; running without a tray icon"}));
+        QVERIFY(!first.isShown());
+
+        first.setLook(MenuBarLook{Kind::paused, true, "Tralune is paused"});
+        QCOMPARE(first.toolTip(), QString("Tralune is paused"));
+        QVERIFY(!first.icon().isNull());
+        Q_EMIT first.menu().aboutToShow();
+        QCOMPARE(owner.builds, 1);
+        QCOMPARE(titlesOf(first.menu()).first(), QString("Enable Tralune"));
+    }
+
+    void iconIsDrawnInThePaletteTextColourAndFollowsIt() {
+        FakeOwner owner;
+        ui::StatusItem item(owner);
+        const MenuBarLook look{Kind::active, false, "Tralune"};
+        item.setLook(look);
+        const auto pixel = [&] {
+            const QImage image = item.icon().pixmap(QSize(18, 18), 2.0).toImage();
+            const double scale = image.width() / ui::MenuBarIcon::kSize;
+            return image.pixelColor(int(kArrowBody.x() * scale), int(kArrowBody.y() * scale));
+        };
+        QCOMPARE(pixel().alpha(), 255);
+        QCOMPARE(pixel().rgb(), QApplication::palette().color(QPalette::WindowText).rgb());
+
+        const QPalette before = QApplication::palette();
+        QPalette dark = before;
+        dark.setColor(QPalette::WindowText, QColor(250, 250, 250));
+        QApplication::setPalette(dark);
+        QCoreApplication::processEvents();
+        QCOMPARE(pixel().rgb(), QColor(250, 250, 250).rgb());
+        QApplication::setPalette(before);
+    }
+
+    void menuIsRebuiltAsItOpensAndSoonAfterAChange() {
+        FakeOwner owner;
+        ui::StatusItem item(owner);
+        owner.state.recent = {{"Quelle", "Eins"}};
+        Q_EMIT item.menu().aboutToShow();
+        QMenu* recent = item.menu().actions()[2]->menu();
+        QCOMPARE(recent->actions()[0]->text(), QString("Eins"));
+
+        // Changes are applied once, after the event that caused them.
+        owner.state.needsPermission = true;
+        const int builds = owner.builds;
+        item.menuContentChanged();
+        item.menuContentChanged();
+        QCOMPARE(owner.builds, builds);
+        QCoreApplication::processEvents();
+        QCOMPARE(owner.builds, builds + 1);
+        QCOMPARE(titlesOf(item.menu()).first(),
+                 QString("Tralune needs Accessibility permission › Fix"));
+
+        // An action whose effect changes the menu does not pull the menu from under itself.
+        owner.onPerform = [&] { item.menuContentChanged(); };
+        item.menu().actions()[0]->trigger();
+        QCoreApplication::processEvents();
+        item.menu().actions()[2]->trigger();  // "Enable Tralune", rebuilt meanwhile
+        QCOMPARE(owner.performed,
+                 (std::vector<StatusMenuItem::Action>{StatusMenuItem::Action::fixPermission,
+                                                      StatusMenuItem::Action::toggleEnabled}));
     }
 };
 

@@ -14,7 +14,8 @@ bool contains(const std::set<std::string, std::less<>>& table, std::string_view 
 
 }  // namespace
 
-TextCapture::TextCapture(Ports ports) : ports_(ports), reader_(ports.accessibility) {}
+TextCapture::TextCapture(Ports ports, IdentifierSet systemSurfaces)
+    : ports_(ports), systemSurfaces_(std::move(systemSurfaces)), reader_(ports.accessibility) {}
 
 CaptureResult TextCapture::capture(Point at, const Context& context) {
     // A timeout set once applies to every element of every application.
@@ -208,7 +209,7 @@ AXElement TextCapture::hitTest(Point at) {
 
 bool TextCapture::isIgnoredApplication(const std::string& bundleID, const Context& context) const {
     return contains(CaptureTables::ignoredBundleIDs(), bundleID) ||
-           contains(context.excludedBundleIDs, bundleID);
+           contains(systemSurfaces_, bundleID) || contains(context.excludedBundleIDs, bundleID);
 }
 
 }  // namespace tralune

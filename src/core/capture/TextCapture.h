@@ -31,7 +31,11 @@ public:
         Sleeper& sleeper;
     };
 
-    explicit TextCapture(Ports ports);
+    using IdentifierSet = std::set<std::string, std::less<>>;
+
+    // `systemSurfaces`: the platform's own shells, panels, docks, notification and screenshot
+    // tools, ignored like the fixed table's (exact, case-sensitive identifiers).
+    explicit TextCapture(Ports ports, IdentifierSet systemSurfaces = {});
 
     // `at` is in bottom-left-origin global coordinates.
     CaptureResult capture(Point at, const Context& context);
@@ -63,6 +67,7 @@ private:
     bool isIgnoredApplication(const std::string& bundleID, const Context& context) const;
 
     Ports ports_;
+    const IdentifierSet systemSurfaces_;
     ElementReader reader_;
     std::once_flag timeoutSet_;
 };

@@ -13,6 +13,8 @@ struct WindowInfo {
     std::optional<int> layer;    // 0 for ordinary application windows
     std::optional<Rect> bounds;  // top-left-origin global coordinates
     std::optional<ProcessID> ownerPID;
+    // The pointer passes through it to what lies beneath (an outline drawn over other windows).
+    bool ignoresMouseEvents = false;
 };
 
 // Port: the windows on screen.

@@ -2,6 +2,8 @@
 
 #include <atspi/atspi.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -10,6 +12,7 @@
 #include "core/capture/Utf16Text.h"
 #include "platform/linux/AtspiBusStatus.h"
 #include "platform/linux/AtspiMapping.h"
+#include "platform/linux/X11Screens.h"
 
 namespace tralune::linux_desktop {
 namespace {
@@ -45,20 +48,31 @@ AXReply stringReply(gchar* utf8, GError*& error) {
 
 }  // namespace
 
+std::function<Point()> x11RootOrigin(X11Connection& connection) {
+    return [&connection] {
+        auto lock = connection.lock();
+        return x11PrimaryFrame(connection).origin;
+    };
+}
+
 AtspiAccessibility::AtspiAccessibility(WindowList& windows, std::function<Point()> rootOrigin)
     : session_(AtspiSession::shared()),
       windows_(windows),
       rootOrigin_(std::move(rootOrigin)),
-      hitTest_(session_),
-      texts_(session_) {}
+      cache_(session_),
+      hitTest_(session_, cache_),
+      texts_(session_, cache_) {}
 
 AtspiAccessibility::~AtspiAccessibility() {
     // The cached objects are dropped under the lock, like every other libatspi reference.
     auto lock = session_->lock();
     texts_.forget();
+    cache_.forget();
+    desktop_ = AtspiRef();
 }
 
 bool AtspiAccessibility::isTrusted() {
+    if (alsoRequired_ && !alsoRequired_()) return false;
     return accessibilityBusEnabled().value_or(false);
 }
 
@@ -74,17 +88,19 @@ AXElement AtspiAccessibility::wrap(AtspiRef ref) const {
 
 AXReply AtspiAccessibility::elementAtPosition(Point point) {
     // The topmost window at the point decides the application; AT-SPI would answer for any
-    // window there, covered or not.
+    // window there, covered or not. Windows the pointer passes through (outlines) do not count.
     std::optional<ProcessID> owner;
     bool found = false;
     for (const auto& w : windows_.onScreenWindows()) {
-        if (w.bounds && w.bounds->contains(point)) {
+        if (!w.ignoresMouseEvents && w.bounds && w.bounds->contains(point)) {
             owner = w.ownerPID;
             found = true;
             break;
         }
     }
     if (!found || !owner) return AXReply::failed(AXError::noValue);
+    if (*owner == getpid())
+        return AXReply::of(AXElement(std::make_shared<OwnWindowElement>(*owner)));
     const Point origin = rootOrigin_ ? rootOrigin_() : Point{};
 
     auto lock = session_->lock();
@@ -93,6 +109,7 @@ AXReply AtspiAccessibility::elementAtPosition(Point point) {
     origin_ = origin;
     texts_.setOrigin(origin);
     texts_.forget();
+    cache_.forget();
     auto hit = hitTest_.elementAt(*owner, static_cast<int>(std::floor(point.x + origin.x)),
                                   static_cast<int>(std::floor(point.y + origin.y)));
     if (!hit) return AXReply::failed(AXError::noValue);
@@ -100,6 +117,7 @@ AXReply AtspiAccessibility::elementAtPosition(Point point) {
 }
 
 std::optional<ProcessID> AtspiAccessibility::processID(const AXElement& element) {
+    if (auto* own = dynamic_cast<const OwnWindowElement*>(element.get())) return own->pid();
     auto* accessible = accessibleOf(element);
     if (!accessible) return std::nullopt;
     auto lock = session_->lock();
@@ -156,10 +174,10 @@ AXReply AtspiAccessibility::parameterizedAttribute(const AXElement& element, std
 AXReply AtspiAccessibility::read(AtspiAccessible* accessible, std::string_view name) {
     GError* error = nullptr;
     if (name == ax::kRole || name == ax::kSubrole) {
-        const AtspiRole role = atspi_accessible_get_role(accessible, &error);
-        session_->countCall();
-        if (auto e = takeAtspiError(error); e != AXError::none) return AXReply::failed(e);
-        gchar* roleName = atspi_role_get_name(role);
+        AXError e;
+        const auto role = cache_.role(accessible, e);
+        if (!role) return AXReply::failed(e);
+        gchar* roleName = atspi_role_get_name(static_cast<AtspiRole>(*role));
         const auto names = atspi::axRole(roleName ? roleName : "");
         g_free(roleName);
         const auto chosen = name == ax::kRole ? names.role : names.subrole;
@@ -196,8 +214,8 @@ AXReply AtspiAccessibility::read(AtspiAccessible* accessible, std::string_view n
 }
 
 AXReply AtspiAccessibility::extents(AtspiAccessible* accessible, std::string_view name) {
+    session_->countInterfaceLookup(accessible);
     AtspiComponent* component = atspi_accessible_get_component_iface(accessible);
-    session_->countCall();
     if (!component) return AXReply::failed(AXError::attributeUnsupported);
     GError* error = nullptr;
     AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error);
@@ -232,33 +250,31 @@ AXReply AtspiAccessibility::children(AtspiAccessible* accessible) {
 }
 
 AXReply AtspiAccessibility::parent(AtspiAccessible* accessible) {
-    GError* error = nullptr;
-    AtspiRef up(session_, atspi_accessible_get_parent(accessible, &error));
-    session_->countCall();
-    if (auto e = takeAtspiError(error); e != AXError::none) return AXReply::failed(e);
-    if (!up) return AXReply::failed(AXError::noValue);
+    AXError e;
+    AtspiRef up = cache_.parent(accessible, e);
+    if (e != AXError::none) return AXReply::failed(e);
     // Above the applications is AT-SPI's desktop, which has no counterpart in the port.
-    const AtspiRole role = atspi_accessible_get_role(up.get(), &error);
-    session_->countCall();
-    if (takeAtspiError(error) == AXError::none && role == ATSPI_ROLE_DESKTOP_FRAME)
-        return AXReply::failed(AXError::noValue);
+    if (!up || isDesktop(up.get())) return AXReply::failed(AXError::noValue);
     return AXReply::of(wrap(std::move(up)));
+}
+
+bool AtspiAccessibility::isDesktop(AtspiAccessible* accessible) {
+    // libatspi keeps one desktop object for the process.
+    if (!desktop_) desktop_ = AtspiRef(session_, atspi_get_desktop(0));
+    return accessible == desktop_.get();
 }
 
 AXReply AtspiAccessibility::window(AtspiAccessible* accessible) {
     // The window is the ancestor (or the object itself) whose parent is the application.
     AtspiRef current(session_, static_cast<AtspiAccessible*>(g_object_ref(accessible)));
     for (int depth = 0; depth < AtspiHitTest::kMaxDepth; ++depth) {
-        GError* error = nullptr;
-        AtspiRef up(session_, atspi_accessible_get_parent(current.get(), &error));
-        session_->countCall();
-        if (auto e = takeAtspiError(error); e != AXError::none) return AXReply::failed(e);
-        if (!up) return AXReply::failed(AXError::noValue);
-        const AtspiRole role = atspi_accessible_get_role(up.get(), &error);
-        session_->countCall();
-        if (auto e = takeAtspiError(error); e != AXError::none) return AXReply::failed(e);
-        if (role == ATSPI_ROLE_APPLICATION) return AXReply::of(wrap(std::move(current)));
-        if (role == ATSPI_ROLE_DESKTOP_FRAME) return AXReply::failed(AXError::noValue);
+        AXError e;
+        AtspiRef up = cache_.parent(current.get(), e);
+        if (e != AXError::none) return AXReply::failed(e);
+        if (!up || isDesktop(up.get())) return AXReply::failed(AXError::noValue);
+        const auto role = cache_.role(up.get(), e);
+        if (!role) return AXReply::failed(e);
+        if (*role == ATSPI_ROLE_APPLICATION) return AXReply::of(wrap(std::move(current)));
         current = std::move(up);
     }
     return AXReply::failed(AXError::noValue);
@@ -274,8 +290,8 @@ AXReply AtspiAccessibility::state(AtspiAccessible* accessible, int which) {
 }
 
 AXReply AtspiAccessibility::numericValue(AtspiAccessible* accessible) {
+    session_->countInterfaceLookup(accessible);
     AtspiValue* value = atspi_accessible_get_value_iface(accessible);
-    session_->countCall();
     if (!value) return AXReply::failed(AXError::noValue);
     GError* error = nullptr;
     const gdouble current = atspi_value_get_current_value(value, &error);

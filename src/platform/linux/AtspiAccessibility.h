@@ -6,9 +6,11 @@
 
 #include "core/platform/Accessibility.h"
 #include "core/platform/WindowList.h"
+#include "platform/linux/AtspiCaptureCache.h"
 #include "platform/linux/AtspiHitTest.h"
 #include "platform/linux/AtspiSession.h"
 #include "platform/linux/AtspiTextQueries.h"
+#include "platform/linux/X11Connection.h"
 
 namespace tralune::linux_desktop {
 
@@ -24,8 +26,10 @@ public:
     explicit AtspiAccessibility(WindowList& windows, std::function<Point()> rootOrigin = {});
     ~AtspiAccessibility() override;
 
-    // The accessibility bus is switched on (`org.a11y.Status` `IsEnabled`).
+    // The accessibility bus is switched on (`org.a11y.Status` `IsEnabled`) and the other
+    // conditions, if any, hold: reading paragraphs is useless when input cannot be watched.
     bool isTrusted() override;
+    void setAlsoRequired(std::function<bool()> condition) { alsoRequired_ = std::move(condition); }
     void setMessagingTimeout(Duration timeout) override;
     AXReply elementAtPosition(Point point) override;
     std::optional<ProcessID> processID(const AXElement& element) override;
@@ -53,6 +57,7 @@ private:
     AXReply extents(AtspiAccessible* accessible, std::string_view name);
     AXReply children(AtspiAccessible* accessible);
     AXReply parent(AtspiAccessible* accessible);
+    bool isDesktop(AtspiAccessible* accessible);
     AXReply window(AtspiAccessible* accessible);
     AXReply focusedElement(AtspiAccessible* accessible);
     AXReply state(AtspiAccessible* accessible, int state);
@@ -61,9 +66,16 @@ private:
     std::shared_ptr<AtspiSession> session_;
     WindowList& windows_;
     std::function<Point()> rootOrigin_;
+    std::function<bool()> alsoRequired_;
     Point origin_;
+    AtspiCaptureCache cache_;
     AtspiHitTest hitTest_;
     AtspiTextQueries texts_;
+    AtspiRef desktop_;  // above the applications; no element of the port
 };
+
+// The root-window pixel of the primary monitor's top-left corner, read under the connection's
+// lock (the capture thread asks while the GUI thread may use the same connection).
+std::function<Point()> x11RootOrigin(X11Connection& connection);
 
 }  // namespace tralune::linux_desktop

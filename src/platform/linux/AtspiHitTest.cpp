@@ -17,8 +17,8 @@ struct Extents {
 };
 
 std::optional<Extents> extentsOf(AtspiSession& session, AtspiAccessible* accessible) {
+    session.countInterfaceLookup(accessible);
     AtspiComponent* component = atspi_accessible_get_component_iface(accessible);
-    session.countCall();
     if (!component) return std::nullopt;
     GError* error = nullptr;
     AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error);
@@ -34,8 +34,8 @@ std::optional<Extents> extentsOf(AtspiSession& session, AtspiAccessible* accessi
 }
 
 bool hasText(AtspiSession& session, AtspiAccessible* accessible) {
+    session.countInterfaceLookup(accessible);
     AtspiText* text = atspi_accessible_get_text_iface(accessible);
-    session.countCall();
     if (!text) return false;
     g_object_unref(text);
     return true;
@@ -67,17 +67,32 @@ AtspiRef AtspiHitTest::findApplication(ProcessID pid) {
     return {};
 }
 
+bool AtspiHitTest::isHung(ProcessID pid) {
+    auto it = hungUntil_.find(pid);
+    if (it == hungUntil_.end()) return false;
+    if (std::chrono::steady_clock::now() < it->second) return true;
+    hungUntil_.erase(it);
+    return false;
+}
+
+void AtspiHitTest::noteFailure(ProcessID pid, AXError error) {
+    if (error == AXError::cannotComplete)
+        hungUntil_[pid] = std::chrono::steady_clock::now() + kHungPause;
+}
+
 AtspiRef AtspiHitTest::application(ProcessID pid) {
+    if (isHung(pid)) return {};
     if (auto it = applications_.find(pid); it != applications_.end()) {
         // A process that left the bus (or a new one with a recycled id) fails to answer this.
         GError* error = nullptr;
         const guint known = atspi_accessible_get_process_id(it->second.get(), &error);
         session_->countCall();
         if (takeAtspiError(error) == AXError::none && static_cast<ProcessID>(known) == pid) {
-            AtspiRole role = atspi_accessible_get_role(it->second.get(), &error);
-            session_->countCall();
-            if (takeAtspiError(error) == AXError::none && role == ATSPI_ROLE_APPLICATION)
+            AXError roleError;
+            if (cache_.role(it->second.get(), roleError) == ATSPI_ROLE_APPLICATION)
                 return it->second.share();
+            noteFailure(pid, roleError);
+            if (roleError == AXError::cannotComplete) return {};
         }
         applications_.erase(it);
     }
@@ -86,11 +101,14 @@ AtspiRef AtspiHitTest::application(ProcessID pid) {
     return app;
 }
 
-AtspiRef AtspiHitTest::windowAt(const AtspiRef& app, int x, int y) {
+AtspiRef AtspiHitTest::windowAt(ProcessID pid, const AtspiRef& app, int x, int y) {
     GError* error = nullptr;
     const int count = atspi_accessible_get_child_count(app.get(), &error);
     session_->countCall();
-    if (takeAtspiError(error) != AXError::none) return {};
+    if (auto e = takeAtspiError(error); e != AXError::none) {
+        noteFailure(pid, e);
+        return {};
+    }
 
     struct Candidate {
         AtspiRef window;
@@ -125,12 +143,12 @@ AtspiRef AtspiHitTest::windowAt(const AtspiRef& app, int x, int y) {
 AtspiRef AtspiHitTest::elementAt(ProcessID pid, int x, int y) {
     auto app = application(pid);
     if (!app) return {};
-    AtspiRef current = windowAt(app, x, y);
+    AtspiRef current = windowAt(pid, app, x, y);
     if (!current) return {};
 
     for (int depth = 0; depth < kMaxDepth; ++depth) {
+        session_->countInterfaceLookup(current.get());
         AtspiComponent* component = atspi_accessible_get_component_iface(current.get());
-        session_->countCall();
         if (!component) break;
         GError* error = nullptr;
         AtspiRef deeper(session_, atspi_component_get_accessible_at_point(
@@ -143,10 +161,9 @@ AtspiRef AtspiHitTest::elementAt(ProcessID pid, int x, int y) {
     }
 
     if (!hasText(*session_, current.get())) {
-        GError* error = nullptr;
-        AtspiRef parent(session_, atspi_accessible_get_parent(current.get(), &error));
-        session_->countCall();
-        if (takeAtspiError(error) == AXError::none && parent && hasText(*session_, parent.get()) &&
+        AXError error;
+        AtspiRef parent = cache_.parent(current.get(), error);
+        if (parent && hasText(*session_, parent.get()) &&
             atspiContains(*session_, parent.get(), x, y))
             return parent;
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 
 #include "core/platform/Accessibility.h"
+#include "platform/linux/AtspiCaptureCache.h"
 #include "platform/linux/AtspiSession.h"
 
 namespace tralune::linux_desktop {
@@ -15,9 +17,11 @@ namespace tralune::linux_desktop {
 // lock.
 class AtspiHitTest {
 public:
-    explicit AtspiHitTest(std::shared_ptr<AtspiSession> session) : session_(std::move(session)) {}
+    AtspiHitTest(std::shared_ptr<AtspiSession> session, AtspiCaptureCache& cache)
+        : session_(std::move(session)), cache_(cache) {}
 
-    // The application object of a process; empty when it is not on the accessibility bus.
+    // The application object of a process; empty when it is not on the accessibility bus, or
+    // did not answer in time a moment ago.
     AtspiRef application(ProcessID pid);
     // The deepest object of that application at the point. An object without text whose parent
     // has text there stands for its parent: Qt's text edit answers with its viewport.
@@ -27,14 +31,21 @@ public:
     static constexpr int kMaxDepth = 64;
     // More windows than an application shows at once; the rest are not looked at.
     static constexpr int kMaxWindows = 64;
+    static constexpr std::chrono::seconds kHungPause{3};
 
 private:
     AtspiRef findApplication(ProcessID pid);
-    AtspiRef windowAt(const AtspiRef& app, int x, int y);
+    AtspiRef windowAt(ProcessID pid, const AtspiRef& app, int x, int y);
+    // An application that let a call time out is left alone for a while: otherwise every
+    // capture over its windows would wait the whole timeout again, several times.
+    bool isHung(ProcessID pid);
+    void noteFailure(ProcessID pid, AXError error);
 
     std::shared_ptr<AtspiSession> session_;
+    AtspiCaptureCache& cache_;
     // Applications met before, by process; checked again when they stop answering.
     std::map<ProcessID, AtspiRef> applications_;
+    std::map<ProcessID, std::chrono::steady_clock::time_point> hungUntil_;
 };
 
 // Whether an object's on-screen extents contain a root-window point.

@@ -2,6 +2,7 @@
 
 #include <atspi/atspi.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/runtime/Log.h"
@@ -27,18 +28,25 @@ std::shared_ptr<AtspiSession> AtspiSession::shared() {
 
 AtspiSession::~AtspiSession() {
     if (context_) g_main_context_unref(context_);
+    if (staging_) g_main_context_unref(staging_);
 }
 
 bool AtspiSession::connect() {
     if (connected_) return true;
-    const int status = atspi_init();
-    if (status != 0 && status != 1) {
-        // libatspi counts itself initialised even when the bus was missing; reset it so that the
-        // next capture can connect once the bus is there.
-        atspi_exit();
+    // No bus, no initialisation: libatspi would count itself initialised all the same.
+    if (!atspi_get_a11y_bus()) {
         log().error("the accessibility bus cannot be reached");
         return false;
     }
+    // atspi_init attaches the bus connection to GLib's default context, which the GUI thread's
+    // event loop runs, until it is moved to ours. Open it on a staging context first and take in
+    // what has arrived, so that nothing is waiting there to be dispatched on the wrong thread in
+    // that moment. (libatspi ignores a move to the context it already has, hence two contexts.)
+    if (!staging_) staging_ = g_main_context_new();
+    atspi_set_main_context(staging_);
+    for (int i = 0; i < kMaxDispatches && g_main_context_iteration(staging_, FALSE); ++i) {
+    }
+    atspi_init();
     if (!context_) context_ = g_main_context_new();
     atspi_set_main_context(context_);
     // The capture sets its own budget; until then libatspi's own default holds, without the long
@@ -59,6 +67,10 @@ void AtspiSession::setTimeout(Duration timeout) {
     atspi_set_timeout(static_cast<gint>(std::max<std::int64_t>(1, ms)), 0);
 }
 
+void AtspiSession::countInterfaceLookup(AtspiAccessible* accessible) {
+    if (!(accessible->cached_properties & ATSPI_CACHE_INTERFACES)) countCall();
+}
+
 AXError takeAtspiError(GError*& error) {
     if (!error) return AXError::none;
     const std::string_view message = error->message ? error->message : "";
@@ -66,7 +78,7 @@ AXError takeAtspiError(GError*& error) {
     if (message.find("NoReply") != std::string_view::npos ||
         message.find("Timeout") != std::string_view::npos ||
         message.find("timed out") != std::string_view::npos ||
-        message.find("did not receive a reply") != std::string_view::npos)
+        message.find("receive a reply") != std::string_view::npos)
         mapped = AXError::cannotComplete;
     else if (message.find("no longer exists") != std::string_view::npos ||
              message.find("ServiceUnknown") != std::string_view::npos ||

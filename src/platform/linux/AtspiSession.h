@@ -41,6 +41,9 @@ public:
     // Calls into other applications made through this session since the process started.
     std::uint64_t callCount() const { return calls_.load(std::memory_order_relaxed); }
     void countCall(std::uint64_t n = 1) { calls_.fetch_add(n, std::memory_order_relaxed); }
+    // Before asking whether an object has an interface: libatspi fetches an object's interfaces
+    // on the first such question and keeps them, so only that one is a call.
+    void countInterfaceLookup(AtspiAccessible* accessible);
 
 private:
     AtspiSession() = default;
@@ -48,6 +51,7 @@ private:
     std::recursive_mutex mutex_;
     bool connected_ = false;
     GMainContext* context_ = nullptr;
+    GMainContext* staging_ = nullptr;
     std::atomic<std::uint64_t> calls_{0};
 };
 
@@ -86,6 +90,18 @@ public:
 
 private:
     AtspiRef ref_;
+};
+
+// This process's own window, which is not looked into: it stands for the window's process only,
+// so that the capture treats the point as its own (and leaves it alone), whether or not this
+// process's tree is on the accessibility bus.
+class OwnWindowElement final : public AXElementHandle {
+public:
+    explicit OwnWindowElement(ProcessID pid) : pid_(pid) {}
+    ProcessID pid() const { return pid_; }
+
+private:
+    ProcessID pid_;
 };
 
 }  // namespace tralune::linux_desktop

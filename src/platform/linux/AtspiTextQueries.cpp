@@ -63,21 +63,20 @@ const AtspiTextQueries::Loaded* AtspiTextQueries::load(AtspiAccessible* accessib
                                                        AXError& error) {
     if (auto it = texts_.find(accessible); it != texts_.end()) return &it->second;
 
-    GError* gerror = nullptr;
-    const AtspiRole role = atspi_accessible_get_role(accessible, &gerror);
-    session_->countCall();
-    if ((error = takeAtspiError(gerror)) != AXError::none) return nullptr;
+    const auto role = cache_.role(accessible, error);
+    if (!role) return nullptr;
     // Whatever a password field would answer (bullets or the password itself) stays unread.
-    if (role == ATSPI_ROLE_PASSWORD_TEXT) {
+    if (*role == ATSPI_ROLE_PASSWORD_TEXT) {
         error = AXError::failure;
         return nullptr;
     }
+    session_->countInterfaceLookup(accessible);
     TextInterface iface(accessible);
-    session_->countCall();
     if (!iface.text) {
         error = AXError::attributeUnsupported;
         return nullptr;
     }
+    GError* gerror = nullptr;
     const gint count = atspi_text_get_character_count(iface.text, &gerror);
     session_->countCall();
     if ((error = takeAtspiError(gerror)) != AXError::none) return nullptr;
@@ -153,8 +152,8 @@ AXReply AtspiTextQueries::visibleRange(AtspiAccessible* accessible) {
     auto* loaded = load(accessible, error);
     if (!loaded) return AXReply::failed(error);
     TextInterface iface(accessible);
+    session_->countInterfaceLookup(accessible);
     AtspiComponent* component = atspi_accessible_get_component_iface(accessible);
-    session_->countCall();
     if (!component) return AXReply::failed(AXError::attributeUnsupported);
     GError* gerror = nullptr;
     AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &gerror);

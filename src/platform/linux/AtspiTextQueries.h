@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/platform/Accessibility.h"
+#include "platform/linux/AtspiCaptureCache.h"
 #include "platform/linux/AtspiSession.h"
 
 namespace tralune::linux_desktop {
@@ -17,8 +18,8 @@ namespace tralune::linux_desktop {
 // pixel of their origin. Use under the session's lock.
 class AtspiTextQueries {
 public:
-    explicit AtspiTextQueries(std::shared_ptr<AtspiSession> session)
-        : session_(std::move(session)) {}
+    AtspiTextQueries(std::shared_ptr<AtspiSession> session, AtspiCaptureCache& cache)
+        : session_(std::move(session)), cache_(cache) {}
 
     void setOrigin(Point origin) { origin_ = origin; }
     // Forgets the texts read so far: they may have changed since.
@@ -56,6 +57,7 @@ private:
     std::optional<Rect> toPort(int x, int y, int width, int height) const;
 
     std::shared_ptr<AtspiSession> session_;
+    AtspiCaptureCache& cache_;
     Point origin_;
     std::map<AtspiAccessible*, Loaded> texts_;
 };

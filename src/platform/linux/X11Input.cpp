@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <ctime>
 #include <limits>
-
-#include "core/runtime/Log.h"
+#include <utility>
 
 namespace tralune::linux_desktop {
 
@@ -79,7 +78,9 @@ X11Input::X11Input(const std::string& displayName, FdWatcher watcher)
         XQueryPointer(control_.display(), control_.root(), &root, &child, &x, &y, &wx, &wy, &mask);
         keyboard_.setCapsLocked((mask & LockMask) != 0);
     }
+    // A trial start tells whether the server lets this client record.
     ensureRecording();
+    updateRecording();
 }
 
 X11Input::~X11Input() {
@@ -89,29 +90,50 @@ X11Input::~X11Input() {
 }
 
 bool X11Input::isAvailable() const {
+    return available_;
+}
+
+bool X11Input::isRecording() const {
     return recorder_ && recorder_->isRunning();
 }
 
 std::vector<int> X11Input::fileDescriptors() const {
     std::vector<int> fds;
-    if (isAvailable()) fds.push_back(recorder_->fileDescriptor());
+    if (isRecording()) fds.push_back(recorder_->fileDescriptor());
     if (control_.isOpen()) fds.push_back(ConnectionNumber(control_.display()));
     return fds;
 }
 
 bool X11Input::ensureRecording() {
-    if (isAvailable()) return true;
+    if (isRecording()) return true;
     if (!control_.isOpen()) return false;
     recorder_.reset();
     auto recorder = std::make_unique<X11Recorder>(
         control_, displayName_, [this](const RecordedEvent& event) { onRecorded(event); });
-    if (!recorder->isRunning()) return false;
+    available_ = recorder->isRunning();
+    if (!available_) return false;
     recorder_ = std::move(recorder);
     keyboard_.reset();
     buttonsDown_ = 0;
     replays_.clear();
-    if (!attached_.empty()) watch();
+    if (isNeeded()) watch();
     return true;
+}
+
+bool X11Input::isNeeded() const {
+    return !attached_.empty() || !monitors_.empty();
+}
+
+void X11Input::updateRecording() {
+    if (isNeeded()) {
+        if (ensureRecording() && watches_.empty()) watch();
+        return;
+    }
+    // Nobody reads it: a recording left running would pile up in the server.
+    watches_.clear();
+    recorder_.reset();
+    parked_.clear();
+    decisions_.clear();
 }
 
 void X11Input::watch() {
@@ -123,6 +145,13 @@ void X11Input::watch() {
 }
 
 void X11Input::processPending() {
+    // A callback that runs a nested loop must not re-enter Xlib's reading of the same replies.
+    if (processing_) return;
+    processing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{processing_};
     if (recorder_ && !recorder_->processPending()) recordingLost();
     grabs_.processPending(
         [this](unsigned xKeyCode, unsigned long time) { onGrabbedKeyDown(xKeyCode, time); });
@@ -133,7 +162,7 @@ void X11Input::processPending() {
 void X11Input::recordingLost() {
     recorder_.reset();
     watches_.clear();
-    if (!attached_.empty()) watch();
+    if (isNeeded()) watch();
     // Nobody can decide about keys still held by a grab: let them through.
     for (const auto& parked : std::exchange(parked_, {}))
         settle(parked.xKeyCode, parked.time, TapDecision::pass);
@@ -231,7 +260,7 @@ void X11Input::onPointer(const RecordedEvent& event) {
 
 void X11Input::onGrabbedKeyDown(unsigned xKeyCode, unsigned long time) {
     // Without a recording no decision will come.
-    if (!isAvailable()) {
+    if (!isRecording()) {
         settle(xKeyCode, time, TapDecision::pass);
         return;
     }
@@ -299,12 +328,12 @@ std::shared_ptr<EventTapSource> X11Input::createSource(const std::shared_ptr<Eve
 
 void X11Input::addToMainLoop(const std::shared_ptr<EventTapSource>& source) {
     if (!source || !attached_.insert(source.get()).second) return;
-    if (attached_.size() == 1) watch();
+    updateRecording();
 }
 
 void X11Input::removeFromMainLoop(const std::shared_ptr<EventTapSource>& source) {
     if (!source || attached_.erase(source.get()) == 0) return;
-    if (attached_.empty()) watches_.clear();
+    updateRecording();
 }
 
 Point X11Input::pointerLocation() const {
@@ -322,15 +351,17 @@ std::uint64_t X11Input::currentModifierFlags() const {
 }
 
 std::shared_ptr<ModifierFlagsEvents::Monitor> X11Input::addMonitor(Scope scope, Handler handler) {
-    if (scope != Scope::global || !isAvailable()) return nullptr;
+    if (scope != Scope::global || !ensureRecording()) return nullptr;
     auto monitor = std::make_shared<FlagsMonitor>();
     monitor->handler = std::move(handler);
     monitors_.push_back(monitor);
+    updateRecording();
     return monitor;
 }
 
 void X11Input::removeMonitor(const std::shared_ptr<Monitor>& monitor) {
     std::erase_if(monitors_, [&](const auto& m) { return m == monitor; });
+    updateRecording();
 }
 
 // ---- InputActivity ------------------------------------------------------------------------

@@ -35,9 +35,13 @@ public:
     X11Input(const X11Input&) = delete;
     X11Input& operator=(const X11Input&) = delete;
 
-    // Whether the session's input can be watched: the display is open and RECORD records. Half
-    // of "trusted" on Linux (the other half is the accessibility bus).
+    // Whether the session's input can be watched: the display is open and the server let this
+    // client record (at the last attempt). Half of "trusted" on Linux (the other half is the
+    // accessibility bus).
     bool isAvailable() const;
+    // Recording runs while a tap source is attached or a flag monitor is installed (and after
+    // createTap, until its source is attached); without them nobody would read it.
+    bool isRecording() const;
     // The descriptors to watch; empty when nothing can arrive.
     std::vector<int> fileDescriptors() const;
     // Handles whatever has arrived on both connections; never blocks.
@@ -79,6 +83,8 @@ private:
     };
 
     bool ensureRecording();
+    bool isNeeded() const;
+    void updateRecording();
     void recordingLost();
     void watch();
     void onRecorded(const RecordedEvent& event);
@@ -108,6 +114,8 @@ private:
     ReplayedKeys replays_;
     unsigned buttonsDown_ = 0;           // bit N: button N
     std::optional<double> lastKeyDown_;  // systemUptime() of the last key-down seen
+    bool processing_ = false;
+    bool available_ = false;
 };
 
 }  // namespace tralune::linux_desktop

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XRes.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 
@@ -19,7 +20,25 @@ struct Described {
 class Walker {
 public:
     explicit Walker(const X11Connection& connection)
-        : c_(connection), display_(connection.display()) {}
+        : c_(connection), display_(connection.display()) {
+        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+        // Input shapes came with version 1.1 of the extension.
+        inputShapes_ = XShapeQueryExtension(display_, &eventBase, &errorBase) &&
+                       XShapeQueryVersion(display_, &major, &minor) &&
+                       (major > 1 || (major == 1 && minor >= 1));
+    }
+
+    // An empty input shape (Qt's windows that are transparent for input) lets the pointer
+    // through.
+    bool passesPointerThrough(Window window) const {
+        if (!inputShapes_) return false;
+        int count = -1, ordering = 0;
+        XRectangle* rects = nullptr;
+        const int error = c_.trapErrors(
+            [&] { rects = XShapeGetRectangles(display_, window, ShapeInput, &count, &ordering); });
+        if (rects) XFree(rects);
+        return error == 0 && count == 0;
+    }
 
     std::vector<Window> children(Window window) const {
         Window root = 0, parent = 0, *list = nullptr;
@@ -158,6 +177,7 @@ public:
 
 private:
     const X11Connection& c_;
+    bool inputShapes_ = false;
     Display* display_;
 };
 
@@ -206,6 +226,7 @@ std::vector<WindowInfo> X11WindowList::onScreenWindows() {
             info.bounds = b->offsetBy(-primary.minX(), -primary.minY());
         }
         info.ownerPID = walker.pid(it->window);
+        info.ignoresMouseEvents = walker.passesPointerThrough(it->window);
         windows.push_back(info);
     }
     return windows;

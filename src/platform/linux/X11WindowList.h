@@ -11,6 +11,8 @@ namespace tralune::linux_desktop {
 // user sees: the client plus the manager's decorations, without a client-side shadow, in
 // top-left global coordinates (the primary monitor's top-left corner is the origin).
 //
+// Windows with an empty input shape ignore mouse events.
+//
 // Layers: 0 for ordinary windows and dialogs, 20 for docks and panels, 101 for menus, tooltips,
 // notifications and other unmanaged popups. Desktop windows, hidden (minimised) windows and
 // windows of other desktops are left out.

@@ -160,5 +160,31 @@ TEST_P(CaptureAt, GivesTheExpectedResult) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, CaptureAt, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The platform's system surfaces are ignored like the fixed table's, both for an element and for
+// a window without one; other applications are read as before.
+TEST(TextCaptureSystemSurfaces, PlatformTableIsIgnoredLikeTheFixedOne) {
+    const struct {
+        const char* name;
+        At at;
+        std::set<std::string, std::less<>> surfaces;
+        CaptureResult expected;
+    } cases[] = {
+        {"element", At::center("secret.text"), {"com.example.secret"}, ignored()},
+        {"window without element", At::point_(700, 150), {"com.example.canvas"}, ignored()},
+        {"another application",
+         At::center("secret.text"),
+         {"com.example.canvas"},
+         text("Account number 12345", Rect(110, 770, 380, 20), "Secrets")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto desktop = testing::freshFixture("system.json");
+        TextCapture capture(desktop->ports(), c.surfaces);
+        EXPECT_EQ(
+            capture.capture(desktop->toBottomLeft(c.at.resolve(*desktop)), desktop->context()),
+            c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace tralune

@@ -161,10 +161,17 @@ protected:
 
     // Made on first use, so that a test can arrange the stores first.
     TraluneController& make() {
+        controller = std::make_unique<TraluneController>(environment());
+        main.runUntilIdle();
+        return *controller;
+    }
+
+    // The controller's environment over the harness's desktop, with a fresh history store.
+    TraluneController::Environment environment() {
         auto executor = std::make_unique<HeldSerialQueue>();
         historyQueue = executor.get();
         history = std::make_unique<HistoryStore>(folder, main, std::move(executor));
-        TraluneController::Environment env{
+        return TraluneController::Environment{
             .main = main,
             .preferences = *prefs,
             .eventTaps = input,
@@ -183,9 +190,6 @@ protected:
             .recognizer = &recognizer,
             .interfaceLocale = "en",
         };
-        controller = std::make_unique<TraluneController>(std::move(env));
-        main.runUntilIdle();
-        return *controller;
     }
 
     // A point on a paragraph (line 0, 1 or 2 of the text view), bottom-left origin.

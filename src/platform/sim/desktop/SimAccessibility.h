@@ -11,7 +11,9 @@ class SimAccessibility final : public Accessibility {
 public:
     explicit SimAccessibility(DesktopModel& model) : m_(model) {}
 
-    bool isTrusted() override { return true; }
+    bool isTrusted() override { return trusted_; }
+    // As when the user grants or revokes the permission in the system settings.
+    void setTrusted(bool trusted) { trusted_ = trusted; }
     void setMessagingTimeout(Duration timeout) override;
     AXReply elementAtPosition(Point point) override;
     std::optional<ProcessID> processID(const AXElement& element) override;
@@ -36,6 +38,7 @@ private:
     void record(std::string_view name, const SimNode& node, const std::string& parameter);
 
     DesktopModel& m_;
+    bool trusted_ = true;
 };
 
 }  // namespace tralune::sim
