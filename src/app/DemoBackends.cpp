@@ -1,5 +1,6 @@
 #include "app/Backends.h"
 #include "platform/sim/SimScreenCapture.h"
+#include "platform/sim/SimulatedIdleTime.h"
 #include "platform/sim/SimulatedInput.h"
 #include "platform/sim/UsKeyboardLayout.h"
 #include "platform/sim/demo/SampleDocument.h"
@@ -24,6 +25,7 @@ DemoDesktop demoDesktopBackends(const std::vector<Rect>& screens, const Clock& c
     b.eventTaps = &input;
     b.modifierFlags = &input;
     b.inputActivity = &input;
+    b.idleTime = &b.keep(std::make_shared<sim::SimulatedIdleTime>());
 
     b.screenRecording = &b.keep(std::make_shared<sim::SimScreenRecordingPermission>(true));
     b.captureFramework = &b.keep(std::make_shared<sim::SimScreenCaptureFramework>());

@@ -71,6 +71,18 @@ ui::SampleDocumentContent contentOf(const sim::SampleDocument& document) {
     return content;
 }
 
+sim::DemoProbes probes(TraluneController& controller) {
+    return {
+        [&controller] { return controller.popup().isVisible(); },
+        [&controller] {
+            using Kind = PopupModel::Phase::Kind;
+            const auto kind = controller.popup().model().phase.get().kind();
+            return kind == Kind::done || kind == Kind::failed;
+        },
+        [&controller] { return controller.region().panel() != nullptr; },
+    };
+}
+
 }  // namespace
 
 int runDemo(ui::QtMainQueue& main, const DemoOptions& options) {
@@ -120,12 +132,15 @@ int runDemo(ui::QtMainQueue& main, const DemoOptions& options) {
         gui.start();
 
         const QRect primary = QGuiApplication::primaryScreen()->geometry();
-        sim::DemoTour tour(
-            main,
-            sim::demoTourSteps(
-                *demo.input, sim::demoTargets(*demo.desktop), kFirstPiece, kStreamed,
-                [&gui, primary] { gui.popUpStatusMenu(primary.right() - 280, primary.top() + 4); },
-                [&gui] { gui.hideStatusMenu(); }));
+        const auto openStatusMenu = [&gui, &main, primary] {
+            gui.popUpStatusMenu(primary.right() - 280, primary.top() + 4);
+            main.postAfter(std::chrono::milliseconds(200),
+                           [&gui] { gui.openRecentTranslations(); });
+        };
+        sim::DemoTour tour(main,
+                           sim::demoTourSteps(*demo.input, sim::demoTargets(*demo.desktop),
+                                              probes(gui.controller()), kFirstPiece, kStreamed,
+                                              openStatusMenu, [&gui] { gui.hideStatusMenu(); }));
         const auto snapshot = [&](const std::string& name) {
             log.info("demo step: " + name);
             if (!options.screenshots) return;

@@ -1,15 +1,12 @@
 #include "app/GuiApp.h"
 
-#include "core/shell/StatusMenu.h"
-
 #include <QApplication>
 #include <QMenu>
 
 #include "ui/presentation/QtPanels.h"
 #include "ui/runtime/QtMainQueue.h"
 #include "ui/shell/QtPasteboard.h"
-#include "ui/shell/StatusMenuBuilder.h"
-#include "ui/shell/TrayAgent.h"
+#include "ui/shell/StatusItem.h"
 
 namespace tralune::app {
 
@@ -27,53 +24,72 @@ GuiApp::GuiApp(DesktopBackends& backends, ui::QtMainQueue& main, Services servic
     screenCapture_ = std::make_unique<ScreenCapture>(
         *backends.screenRecording, *backends.captureFramework, *backends.imageEncoder);
     panels_ = std::make_unique<ui::QtPanels>();
-    controller_ = std::make_unique<TraluneController>(TraluneController::Environment{
-        .main = main,
-        .preferences = services.preferences,
-        .eventTaps = *backends.eventTaps,
-        .screens = *backends.screens,
-        .panels = *panels_,
-        .screenRecording = *backends.screenRecording,
-        .textCapture = *textCapture_,
-        .screenCapture = *screenCapture_,
-        .windowList = *backends.windowList,
-        .runningApplications = *backends.runningApplications,
-        .pasteboard = *pasteboard,
-        .history = services.history,
-        .clock = services.clock,
-        .stream = std::move(services.stream),
-    });
+    statusBar_ = std::make_unique<ui::QtStatusBar>();
+    delegate_ = std::make_unique<AppDelegate>(
+        TraluneController::Environment{
+            .main = main,
+            .preferences = services.preferences,
+            .eventTaps = *backends.eventTaps,
+            .screens = *backends.screens,
+            .panels = *panels_,
+            .screenRecording = *backends.screenRecording,
+            .textCapture = *textCapture_,
+            .screenCapture = *screenCapture_,
+            .windowList = *backends.windowList,
+            .runningApplications = *backends.runningApplications,
+            .pasteboard = *pasteboard,
+            .history = services.history,
+            .clock = services.clock,
+            .stream = std::move(services.stream),
+        },
+        AppDelegate::Shell{
+            .accessibility = *backends.accessibility,
+            .statusBar = *statusBar_,
+            .terminate = [] { QApplication::quit(); },
+        });
 }
 
 GuiApp::~GuiApp() {
-    statusMenu_.reset();
-    tray_.reset();
-    if (controller_) controller_->monitor().stop();
-    controller_.reset();
+    // The delegate takes the status item and the controller down before their surfaces go.
+    delegate_.reset();
 }
 
 void GuiApp::start() {
-    if (!controller_->monitor().start())
-        log_.info("Input cannot be watched on the " + backends_.name +
-                  " desktop; gestures are off");
-    tray_ = std::make_unique<ui::TrayAgent>();
-    QObject::connect(tray_.get(), &ui::TrayAgent::quitRequested, qApp, &QApplication::quit);
+    delegate_->applicationDidFinishLaunching();
+    if (controller().monitor().taps().empty())
+        log_.info("Input is not watched on the " + backends_.name + " desktop; gestures are off");
 }
 
-void GuiApp::popUpStatusMenu(int x, int y) {
-    StatusState state;
-    state.isEnabled = controller_->preferences().isEnabled.get();
-    for (const auto& record : controller_->recent())
-        state.recent.push_back({record.source, record.translation});
-    if (!statusMenu_) statusMenu_ = std::make_unique<QMenu>();
-    ui::buildStatusMenu(*statusMenu_, statusMenuItems(state), [](const StatusMenuItem& item) {
-        if (item.action == StatusMenuItem::Action::quit) QApplication::quit();
-    });
-    statusMenu_->popup(QPoint(x, y));
+ui::StatusItem* GuiApp::statusItem() {
+    auto* status = delegate_->statusItem();
+    return status ? dynamic_cast<ui::StatusItem*>(&status->item()) : nullptr;
+}
+
+QMenu* GuiApp::statusMenu() {
+    auto* item = statusItem();
+    return item ? &item->menu() : nullptr;
+}
+
+void GuiApp::popUpStatusMenu(int fallbackX, int fallbackY) {
+    auto* item = statusItem();
+    if (!item) return;
+    const QRect icon = item->geometry();
+    item->menu().popup(icon.isEmpty() ? QPoint(fallbackX, fallbackY) : icon.bottomLeft());
+}
+
+void GuiApp::openRecentTranslations() {
+    QMenu* menu = statusMenu();
+    if (!menu || !menu->isVisible()) return;
+    for (QAction* action : menu->actions()) {
+        if (action->menu()) {
+            menu->setActiveAction(action);
+            return;
+        }
+    }
 }
 
 void GuiApp::hideStatusMenu() {
-    if (statusMenu_) statusMenu_->hide();
+    if (QMenu* menu = statusMenu()) menu->hide();
 }
 
 }  // namespace tralune::app

@@ -1,7 +1,7 @@
 #pragma once
 
 // Core headers come before Qt's: Qt defines `emit` as a macro, which would break Signal::emit.
-#include "core/session/TraluneController.h"
+#include "core/shell/AppDelegate.h"
 
 #include <memory>
 
@@ -12,14 +12,15 @@ class QMenu;
 namespace tralune::ui {
 class QtMainQueue;
 class QtPanels;
-class TrayAgent;
+class QtStatusBar;
+class StatusItem;
 }  // namespace tralune::ui
 
 namespace tralune::app {
 
-// The GUI's composition root: the captures, the session controller over the Qt panels, the
-// pasteboard and the tray, built over one desktop's backends. Panels and views are made by the
-// controller when it first shows them.
+// The GUI's composition root: the captures, the application delegate (which owns the session
+// controller and the status item) over the Qt panels, the tray and the pasteboard, built over
+// one desktop's backends. Panels and views are made when they are first shown.
 class GuiApp {
 public:
     struct Services {
@@ -35,23 +36,30 @@ public:
     GuiApp(const GuiApp&) = delete;
     GuiApp& operator=(const GuiApp&) = delete;
 
-    // Starts watching the input and shows the tray icon.
+    // The launch sequence, once the event loop runs (the delegate starts the input monitor).
     void start();
 
-    TraluneController& controller() { return *controller_; }
-    // The status menu as it would open now, shown at a point (top-left-origin global) or hidden.
-    void popUpStatusMenu(int x, int y);
+    AppDelegate& delegate() { return *delegate_; }
+    TraluneController& controller() { return delegate_->controller(); }
+
+    // Opens the status item's menu as the user would, below the tray icon; at `fallback`
+    // (top-left-origin global) when the icon's place is unknown. For the demo's tour.
+    void popUpStatusMenu(int fallbackX, int fallbackY);
+    // Opens the recent translations' submenu of the open status menu.
+    void openRecentTranslations();
     void hideStatusMenu();
 
 private:
+    ui::StatusItem* statusItem();
+    QMenu* statusMenu();
+
     DesktopBackends& backends_;
     std::unique_ptr<Pasteboard> ownPasteboard_;
     std::unique_ptr<TextCapture> textCapture_;
     std::unique_ptr<ScreenCapture> screenCapture_;
     std::unique_ptr<ui::QtPanels> panels_;
-    std::unique_ptr<TraluneController> controller_;
-    std::unique_ptr<ui::TrayAgent> tray_;
-    std::unique_ptr<QMenu> statusMenu_;
+    std::unique_ptr<ui::QtStatusBar> statusBar_;
+    std::unique_ptr<AppDelegate> delegate_;
     Logger log_{"app"};
 };
 

@@ -27,6 +27,7 @@
 #include "platform/linux/XdgAutostart.h"
 #include "platform/sim/UsKeyboardLayout.h"
 #include "ui/runtime/QtMainQueue.h"
+#include "ui/shell/OwnPanels.h"
 #include "ui/shell/UnixSignals.h"
 
 namespace {
@@ -58,7 +59,7 @@ int runDesktop(tralune::ui::QtMainQueue& mainQueue) {
                       tralune::linux_desktop::XdgAutostart::forCurrentUser()));
     auto desktopShortcuts = std::make_shared<tralune::linux_desktop::GnomeSystemShortcuts>();
     tralune::SystemShortcuts::install(desktopShortcuts, desktopShortcuts);
-    auto backends = tralune::app::linuxDesktopBackends({});
+    auto backends = tralune::app::linuxDesktopBackends(tralune::ui::hideFloatingPanels);
     tralune::Logger("app").info("Desktop backends: " + backends.name);
     // The layout object lives in the bundle; the shortcut texts only borrow it.
     tralune::Shortcut::setKeyboardLayout(std::shared_ptr<const tralune::KeyboardLayout>(
@@ -95,6 +96,11 @@ int runGui(int argc, char** argv, const GuiOptions& options) {
         tralune::AppRelauncher::install(tralune::AppRelauncher::currentLaunch(argc, argv),
                                         [] { QApplication::quit(); });
     }
+    // The demo places its windows at exact positions, which a Wayland client cannot do; under
+    // XWayland it can.
+    if (options.demo && hasEnv("WAYLAND_DISPLAY") && hasEnv("DISPLAY") &&
+        !hasEnv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "xcb", 0);
     QApplication::setApplicationName(QStringLiteral("Tralune"));
     QApplication::setDesktopFileName(QString::fromUtf8(
         tralune::kApplicationId.data(), static_cast<int>(tralune::kApplicationId.size())));

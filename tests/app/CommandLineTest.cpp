@@ -235,6 +235,21 @@ TEST_F(CommandLine, UsageErrorsExitWithTwo) {
     EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(CommandLine, TheDemoOptionsAreCheckedBeforeAnyWindowOpens) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--demo", "--screenshots"},
+             {"--screenshots", "/tmp/pictures"},
+         }) {
+        const Outcome run = tralune(args);
+        EXPECT_EQ(run.status, 2) << args.back();
+        EXPECT_NE(run.err.find("--screenshots"), std::string::npos) << run.err;
+    }
+    // No display in this environment: the demo says so instead of failing somewhere inside.
+    const Outcome demo = tralune({"--demo"});
+    EXPECT_EQ(demo.status, 1);
+    EXPECT_NE(demo.err.find("no display found"), std::string::npos) << demo.err;
+}
+
 TEST_F(CommandLine, TheFirstPieceIsShownWhileTheRestIsStillComing) {
     server.enqueue(std::move(Reply::events().delta("Bon").stall()));
     Process p = spawn({"translate", "--json", "--to", "fr", "--provider", "openai", "x"});

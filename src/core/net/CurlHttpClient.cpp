@@ -310,10 +310,7 @@ bool isLoopbackHost(std::string_view host) {
     return dots == 3;
 }
 
-CurlHttpClient::CurlHttpClient(MainQueue& main) : main_(main) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+CurlHttpClient::CurlHttpClient(MainQueue& main) : main_(main) {}
 
 CurlHttpClient::~CurlHttpClient() {
     std::vector<std::shared_ptr<Job>> jobs;
@@ -337,6 +334,10 @@ void CurlHttpClient::reapFinished() {
 }
 
 std::unique_ptr<HttpTransfer> CurlHttpClient::send(HttpRequest request, HttpHandlers handlers) {
+    // At the first request, not at start-up: the TLS libraries cost memory an idle tray icon
+    // does not need. Before any transfer thread exists, as libcurl asks.
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     reapFinished();
     auto job = std::make_shared<Job>();
     job->main = &main_;

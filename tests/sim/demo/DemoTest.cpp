@@ -105,6 +105,25 @@ TEST(DemoTour, StepsRunInOrderWithTheirWaitsAndNumberedPictures) {
     EXPECT_FALSE(tour.running());
 }
 
+TEST(DemoTour, APictureWaitsUntilTheStepIsReadyButNotForever) {
+    VirtualMainQueue main;
+    bool ready = false;
+    std::vector<std::pair<std::string, Duration>> shots;
+    const MonoTime begin = main.now();
+    sim::DemoTour tour(main, {{"late", nullptr, seconds(1), [&] { return ready; }},
+                              {"never", nullptr, seconds(1), [] { return false; }}});
+    tour.start([&](const std::string& name) { shots.emplace_back(name, main.now() - begin); },
+               [] {});
+    main.advance(milliseconds(2500));
+    EXPECT_TRUE(shots.empty());
+    ready = true;
+    main.runAll();
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0], std::make_pair(std::string("01-late"), Duration(milliseconds(2600))));
+    // A step that never becomes ready still gets its picture after the limit.
+    EXPECT_EQ(shots[1].second, milliseconds(3600) + sim::DemoTour::kReadyLimit);
+}
+
 TEST(DemoTour, DestroyingTheTourStopsIt) {
     VirtualMainQueue main;
     int ran = 0;

@@ -42,15 +42,22 @@ void DemoTour::runStep() {
     }
     DemoStep& step = steps_[next_++];
     if (step.action) step.action();
-    timer_ = main_.postAfter(step.wait, [this, shot = step.shot] {
-        if (!shot.empty() && snapshot_) snapshot_(numbered(++shots_, shot));
-        runStep();
-    });
+    timer_ = main_.postAfter(step.wait, [this, &step] { finishStep(step, Duration::zero()); });
+}
+
+void DemoTour::finishStep(const DemoStep& step, Duration waited) {
+    if (step.ready && !step.ready() && waited < kReadyLimit) {
+        timer_ = main_.postAfter(kReadyPoll,
+                                 [this, &step, waited] { finishStep(step, waited + kReadyPoll); });
+        return;
+    }
+    if (!step.shot.empty() && snapshot_) snapshot_(numbered(++shots_, step.shot));
+    runStep();
 }
 
 std::vector<DemoStep> demoTourSteps(SimulatedInput& input, const DemoTargets& targets,
-                                    Duration firstPiece, Duration streamed,
-                                    std::function<void()> openStatusMenu,
+                                    const DemoProbes& probes, Duration firstPiece,
+                                    Duration streamed, std::function<void()> openStatusMenu,
                                     std::function<void()> closeStatusMenu) {
     using M = Shortcut::Modifiers;
     const Duration hold = milliseconds(static_cast<std::int64_t>(targets.holdDelay * 1000));
@@ -65,11 +72,12 @@ std::vector<DemoStep> demoTourSteps(SimulatedInput& input, const DemoTargets& ta
              input.pressModifier(M::control);
              input.pressModifier(M::command);
          },
-         hold + settle},
-        {"popup-translated", nullptr, translated - settle},
+         hold + settle, probes.popupShown},
+        {"popup-translated", nullptr, translated - settle, probes.translationDone},
         // The popup stays after the keys go up; Tab asks for the next target language.
         {"", [&input] { input.releaseAllModifiers(); }, milliseconds(150)},
-        {"next-language", [&input] { input.typeKey(keys::tab); }, translated},
+        {"next-language", [&input] { input.typeKey(keys::tab); }, translated,
+         probes.translationDone},
         {"copied",
          [&input] {
              input.pressModifier(M::command);
@@ -84,9 +92,10 @@ std::vector<DemoStep> demoTourSteps(SimulatedInput& input, const DemoTargets& ta
              input.pressModifier(M::option);
              input.pressModifier(M::command);
          },
-         hold + settle},
+         hold + settle, probes.regionShown},
         {"", [&input] { input.releaseAllModifiers(); }, milliseconds(150)},
-        {"image-translation", [&input] { input.typeKey(keys::returnKey); }, translated},
+        {"image-translation", [&input] { input.typeKey(keys::returnKey); }, translated,
+         [probes] { return probes.popupShown() && probes.translationDone(); }},
         {"",
          [&input, targets] {
              input.typeKey(keys::escape);

@@ -14,11 +14,14 @@ namespace tralune::sim {
 class SimulatedInput;
 
 // One step of the demo: what the simulated user does, how long the desktop is then left alone,
-// and the name of the picture taken at the end of that wait (none: no picture).
+// and the name of the picture taken at the end of that wait (none: no picture). When `ready` is
+// given, the picture also waits until it holds (looked at every 100 ms, for at most 10 s more),
+// so that a slow machine still shows each step as it is meant.
 struct DemoStep {
     std::string shot;
     std::function<void()> action;
     Duration wait{0};
+    std::function<bool()> ready = {};
 };
 
 // Plays steps one after another on the main queue. Pictures are numbered in the order they are
@@ -37,8 +40,12 @@ public:
     std::vector<std::string> shotNames() const;
     static std::string numbered(std::size_t number, const std::string& name);
 
+    static constexpr Duration kReadyPoll = std::chrono::milliseconds(100);
+    static constexpr Duration kReadyLimit = std::chrono::seconds(10);
+
 private:
     void runStep();
+    void finishStep(const DemoStep& step, Duration waited);
 
     MainQueue& main_;
     std::vector<DemoStep> steps_;
@@ -48,6 +55,13 @@ private:
     Snapshot snapshot_;
     std::function<void()> finished_;
     ScopedTimer timer_;
+};
+
+// What the tour asks the application before it takes a picture.
+struct DemoProbes {
+    std::function<bool()> popupShown;
+    std::function<bool()> translationDone;  // the popup's text has fully arrived
+    std::function<bool()> regionShown;
 };
 
 // Where the tour points, in global bottom-left-origin points.
@@ -64,8 +78,8 @@ struct DemoTargets {
 // closed by the given actions. `firstPiece` is how long the provider keeps the popup waiting
 // before its first piece, `streamed` how long the rest of a translation takes.
 std::vector<DemoStep> demoTourSteps(SimulatedInput& input, const DemoTargets& targets,
-                                    Duration firstPiece, Duration streamed,
-                                    std::function<void()> openStatusMenu,
+                                    const DemoProbes& probes, Duration firstPiece,
+                                    Duration streamed, std::function<void()> openStatusMenu,
                                     std::function<void()> closeStatusMenu);
 
 }  // namespace tralune::sim
