@@ -137,6 +137,9 @@ void TraluneController::capture(Point point, Purpose purpose) {
 
 void TraluneController::handle(const CaptureResult& result, Point point, Purpose purpose,
                                std::int64_t generation) {
+    static constexpr const char* kKinds[] = {"text", "no text", "ignored"};
+    log_.debug(std::string("capture: ") + kKinds[static_cast<int>(result.kind())] +
+               (generation != generation_ ? ", superseded" : ""));
     if (generation != generation_) return;  // a newer capture has started
 
     if (purpose == Purpose::screenshot) {

@@ -310,15 +310,16 @@ TEST_F(TextSessions, ThePracticeParagraphIsUsedInsteadOfACapture) {
     EXPECT_GT(desktop.counts().hitTests, 0);
 }
 
-TEST_F(TextSessions, ShowingAndClosingThePopupAreLoggedOnce) {
+TEST_F(TextSessions, TheCaptureAndShowingAndClosingThePopupAreLoggedOnce) {
     auto& c = make();
     hold(onParagraph(0));
     c.dismissPopup("escape");
     c.dismissPopup("typing");  // not visible any more: no line
     // Bottom-left coordinates: the panel's top edge (706 + 96) is below the paragraph (810).
-    EXPECT_EQ(log->lines, (std::vector<std::string>{
-                              "popup shown: paragraph 110,810 360x20, panel 110,706 360x96",
-                              "popup closed: escape"}));
+    EXPECT_EQ(log->lines,
+              (std::vector<std::string>{
+                  "capture: text", "popup shown: paragraph 110,810 360x20, panel 110,706 360x96",
+                  "popup closed: escape"}));
 }
 
 TEST_F(TextSessions, RecentKeepsTheFiveNewestNewestFirst) {
