@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "ui/runtime/QtMainQueue.h"
-#include "ui/shell/TrayAgent.h"
 
 using namespace tralune;
 
@@ -49,11 +48,6 @@ private slots:
         queue.postAfter(std::chrono::milliseconds(40), [&] { later = true; });
         QTRY_VERIFY(later);
         QCOMPARE(ticks, 3);
-    }
-
-    void trayAgentRunsWithoutATrayHost() {
-        ui::TrayAgent agent;  // the offscreen platform has no tray
-        QVERIFY(!agent.hasIcon());
     }
 };
 

@@ -3,6 +3,8 @@
 #include <gio/gio.h>
 
 #include <memory>
+#include <mutex>
+#include <string>
 
 namespace tralune::linux_desktop {
 namespace {
@@ -14,36 +16,62 @@ struct Unref {
     void operator()(GVariant* v) const { g_variant_unref(v); }
 };
 
-std::unique_ptr<GDBusConnection, Unref> sessionBus() {
+using Connection = std::unique_ptr<GDBusConnection, Unref>;
+
+Connection connect(const char* address) {
     GError* error = nullptr;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!address) {
-        g_clear_error(&error);
-        return nullptr;
-    }
     // A private connection: the shared one would stay tied to the first address it saw.
     GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
         address,
         static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, &error);
-    g_free(address);
     g_clear_error(&error);
-    return std::unique_ptr<GDBusConnection, Unref>(connection);
+    return Connection(connection);
 }
 
-std::unique_ptr<GVariant, Unref> callProperties(const char* method, GVariant* parameters) {
-    auto bus = sessionBus();
-    if (!bus) {
-        if (parameters) g_variant_unref(g_variant_ref_sink(parameters));
-        return nullptr;
+// The trust check asks every few seconds for the life of the process; a new connection each
+// time (authentication, Hello) cost more wake-ups than the question. The connection is kept and
+// made again when the bus address changes or the bus went away.
+class SessionBus {
+public:
+    std::unique_ptr<GVariant, Unref> call(const char* method, GVariant* parameters) {
+        if (parameters) g_variant_ref_sink(parameters);
+        std::unique_ptr<GVariant, Unref> owned(parameters);
+        std::lock_guard lock(mutex_);
+        GDBusConnection* bus = current();
+        if (!bus) return nullptr;
+        GError* error = nullptr;
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", method,
+            parameters, nullptr, G_DBUS_CALL_FLAGS_NONE, kTimeoutMs, nullptr, &error);
+        g_clear_error(&error);
+        if (!reply && g_dbus_connection_is_closed(bus)) connection_.reset();
+        return std::unique_ptr<GVariant, Unref>(reply);
     }
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus.get(), "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", method,
-        parameters, nullptr, G_DBUS_CALL_FLAGS_NONE, kTimeoutMs, nullptr, &error);
-    g_clear_error(&error);
-    return std::unique_ptr<GVariant, Unref>(reply);
+
+private:
+    GDBusConnection* current() {
+        GError* error = nullptr;
+        gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+        g_clear_error(&error);
+        if (!address) return nullptr;
+        if (!connection_ || g_dbus_connection_is_closed(connection_.get()) || address_ != address) {
+            connection_ = connect(address);
+            address_ = address;
+        }
+        g_free(address);
+        return connection_.get();
+    }
+
+    std::mutex mutex_;
+    std::string address_;
+    Connection connection_;
+};
+
+std::unique_ptr<GVariant, Unref> callProperties(const char* method, GVariant* parameters) {
+    static SessionBus bus;
+    return bus.call(method, parameters);
 }
 
 }  // namespace

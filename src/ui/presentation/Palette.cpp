@@ -62,10 +62,10 @@ QColor separatorColor(const QPalette& palette) {
     return c;
 }
 
+// Opaque: with no blur behind it, any see-through fill lets the paragraph under the popup show
+// through its header and footer and makes both hard to read.
 QColor materialColor(const QPalette& palette) {
-    QColor c = palette.color(QPalette::Window);
-    c.setAlphaF(0.94);
-    return c;
+    return palette.color(QPalette::Window);
 }
 
 }  // namespace tralune::ui
