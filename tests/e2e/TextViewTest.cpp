@@ -21,10 +21,7 @@ protected:
 
     // Holds over the second paragraph until its translation is saved; the popup stays open.
     ShownPopup translateSecondParagraph() {
-        const auto from = traluneLog().size();
-        pointAt(app_->paragraphs[1]);
-        hold();
-        auto popup = waitForPopup(from);
+        auto popup = holdForPopup(app_->paragraphs[1]);
         if (!popup) {
             ADD_FAILURE() << "no popup after the hold";
             return {};
@@ -55,11 +52,7 @@ protected:
 void expectHoldTranslatesSecondParagraph(TraluneDesktop& t, const TestApp& app,
                                          const std::string& appName) {
     const auto& paragraph = app.paragraphs[1];
-    const auto from = t.traluneLog().size();
-    t.pointAt(paragraph);
-    t.hold();
-
-    const auto popup = t.waitForPopup(from);
+    const auto popup = t.holdForPopup(paragraph);
     ASSERT_TRUE(popup) << "no popup window after the hold";
     // The paragraph Tralune outlined is the one the application drew, and the popup lies below
     // it, overlapping it horizontally.

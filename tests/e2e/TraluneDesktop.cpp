@@ -179,6 +179,21 @@ std::optional<ShownPopup> TraluneDesktop::waitForPopup(std::size_t from,
     return ShownPopup{*paragraph, *window};
 }
 
+std::optional<ShownPopup> TraluneDesktop::holdForPopup(const ScreenRect& paragraph) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto from = tralune_->size();
+        pointAt(paragraph);
+        hold();
+        if (HasFatalFailure()) return std::nullopt;
+        const auto capture = tralune_->waitFor("capture: ", from, 30s);
+        if (capture && capture->text.ends_with("capture: text")) return waitForPopup(from, 5s);
+        const std::string what = capture ? capture->text : "no capture within 30 s";
+        std::printf("[   NOTE   ] hold %d: %s; holding once more\n", attempt + 1, what.c_str());
+        RecordProperty("heldAgainAfter", what);
+    }
+    return std::nullopt;
+}
+
 bool TraluneDesktop::waitForPopupClosed(const ShownPopup& popup, std::chrono::milliseconds limit) {
     return x_->waitForNoWindow([&](const WindowInfo& w) { return w.id == popup.window.id; }, limit);
 }

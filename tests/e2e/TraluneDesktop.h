@@ -54,6 +54,10 @@ public:
     // seconds (docs/e2e.md); how long captures take is the measurement's business.
     std::optional<ShownPopup> waitForPopup(
         std::size_t from, std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // Points at a paragraph and holds Control+Super until Tralune shows its popup. When the
+    // capture finds nothing (its accessibility calls failed, docs/e2e.md), it holds once more
+    // and says so in the output.
+    std::optional<ShownPopup> holdForPopup(const ScreenRect& paragraph);
     // Whether Tralune has no window left where the popup was.
     bool waitForPopupClosed(const ShownPopup& popup,
                             std::chrono::milliseconds limit = std::chrono::seconds(3));
