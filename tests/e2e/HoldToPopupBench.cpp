@@ -45,12 +45,16 @@ TEST_F(HoldToPopup, DISABLED_Measure) {
         x_->keyUp("Super_L");
         x_->keyUp("Control_L");
         // Lines are stamped as they arrive; the window is mapped within a millisecond of it.
-        const auto shown = traluneLog().waitFor("popup shown: ", from, 20s);
+        const auto capture = traluneLog().waitFor("capture: ", from, 20s);
         ASSERT_TRUE(fired) << "round " << round << ": the hold was not seen";
+        const auto shown = capture && capture->text.ends_with("capture: text")
+                               ? traluneLog().waitFor("popup shown: ", from, 2s)
+                               : std::nullopt;
         if (!shown) {
-            // Counted, not fatal: the figures say how often a capture stalls this long.
+            // Counted, not fatal: the figures say how often a capture finds nothing.
             ++missed;
-            std::printf("hold-to-popup: round %d: no popup within 20 s\n", round);
+            std::printf("hold-to-popup: round %d: no popup (%s)\n", round,
+                        capture ? capture->text.c_str() : "no capture within 20 s");
             continue;
         }
         toShown.push_back(milliseconds(fired->at, shown->at));
