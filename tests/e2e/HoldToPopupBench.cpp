@@ -61,7 +61,9 @@ TEST_F(HoldToPopup, DISABLED_Measure) {
         std::printf("hold-to-popup: round %d: %.1f ms\n", round, toShown.back());
         const auto popup = waitForPopup(from, 2s);
         x_->tap("Escape");
-        if (popup) ASSERT_TRUE(waitForPopupClosed(*popup));
+        if (popup) {
+            ASSERT_TRUE(waitForPopupClosed(*popup));
+        }
     }
     // "hit test; AT-SPI calls so far: N" opens each capture: consecutive differences.
     std::vector<long> totals;
