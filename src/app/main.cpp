@@ -104,6 +104,10 @@ int runGui(int argc, char** argv, const GuiOptions& options) {
     QApplication::setApplicationName(QStringLiteral("Tralune"));
     QApplication::setDesktopFileName(QString::fromUtf8(
         tralune::kApplicationId.data(), static_cast<int>(tralune::kApplicationId.size())));
+    // Qt's GLib dispatcher would run GLib's default context on this thread, where libatspi
+    // leaves some of its connections: this thread and the capture thread then both read the
+    // same socket, and a capture waits out its whole budget for a reply the other one took.
+    setenv("QT_NO_GLIB", "1", 0);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 
