@@ -1,5 +1,6 @@
 #include "app/Backends.h"
 
+#include <QGuiApplication>
 #include <QObject>
 #include <QSocketNotifier>
 
@@ -16,8 +17,10 @@
 #include "platform/linux/X11ScreenCapture.h"
 #include "platform/linux/X11Screens.h"
 #include "platform/linux/X11WindowList.h"
+#include "platform/linux/X11Workspaces.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 #include "platform/sim/UsKeyboardLayout.h"
+#include "ui/presentation/FloatingPanel.h"
 
 namespace tralune::app {
 
@@ -74,6 +77,10 @@ DesktopBackends linuxDesktopBackends(HideOwnPanels hideOwnPanels) {
         b.keyboardLayout = &b.keep(std::make_shared<sim::UsKeyboardLayout>());
         return b;
     }
+    ui::FloatingPanel::setEveryWorkspaceHook([](QWidget& window) {
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+            showOnEveryWorkspace(x11->display(), static_cast<unsigned long>(window.winId()));
+    });
     // Grabs run on the capture queue: they get a connection of their own.
     auto& captureX = b.keep(std::make_shared<X11Connection>());
     b.windowList = &b.keep(std::make_shared<X11WindowList>(desktopX));

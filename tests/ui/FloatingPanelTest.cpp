@@ -47,6 +47,32 @@ private slots:
         QCOMPARE(panel.testAttribute(Qt::WA_TransparentForMouseEvents), clickThrough);
     }
 
+    // The popup and the overlay bypass the window manager and are everywhere anyway; the outline
+    // is managed, so it is put on every workspace each time it is shown.
+    void onlyManagedPanelsAskForEveryWorkspace_data() {
+        QTest::addColumn<PanelConfiguration>("config");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("popup") << PanelConfiguration::popup() << false;
+        QTest::newRow("outline") << PanelConfiguration::outline() << true;
+        QTest::newRow("overlay") << PanelConfiguration::regionOverlay() << false;
+    }
+    void onlyManagedPanelsAskForEveryWorkspace() {
+        QFETCH(PanelConfiguration, config);
+        QFETCH(bool, asks);
+        int calls = 0;
+        ui::FloatingPanel::setEveryWorkspaceHook([&](QWidget& window) {
+            QVERIFY(window.testAttribute(Qt::WA_WState_Created));
+            ++calls;
+        });
+        ui::FloatingPanel panel(config);
+        panel.fadeIn(std::chrono::milliseconds(0), std::nullopt);
+        panel.orderOut();
+        panel.fadeIn(std::chrono::milliseconds(0), std::nullopt);
+        ui::FloatingPanel::setEveryWorkspaceHook({});
+        QCOMPARE(calls > 0, asks);
+        if (asks) QCOMPARE(calls % 2, 0);  // before and after each mapping
+    }
+
     void framesConvertFromBottomLeftPoints() {
         ui::FloatingPanel panel(PanelConfiguration::popup());
         const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();

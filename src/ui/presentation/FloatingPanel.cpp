@@ -37,10 +37,29 @@ QEasingCurve FloatingPanel::curveFor(std::optional<CubicTiming> timing) {
     return curve;
 }
 
+namespace {
+FloatingPanel::WorkspaceHook& everyWorkspaceHook() {
+    static FloatingPanel::WorkspaceHook hook;
+    return hook;
+}
+}  // namespace
+
+void FloatingPanel::setEveryWorkspaceHook(WorkspaceHook hook) {
+    everyWorkspaceHook() = std::move(hook);
+}
+
 void FloatingPanel::fadeIn(Duration duration, std::optional<CubicTiming> timing) {
     if (!isVisible()) {
         setWindowOpacity(0);
+        // Windows the window manager leaves alone are on every workspace already; the others
+        // are put there each time they are mapped (a window manager forgets it on unmapping).
+        const bool managed = !(windowFlags() & Qt::BypassWindowManagerHint);
+        if (managed && config_.joinsAllSpaces && everyWorkspaceHook()) {
+            winId();
+            everyWorkspaceHook()(*this);
+        }
         show();
+        if (managed && config_.joinsAllSpaces && everyWorkspaceHook()) everyWorkspaceHook()(*this);
         raise();
     }
     animateTo(1, duration, curveFor(timing));

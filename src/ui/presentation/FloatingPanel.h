@@ -38,6 +38,11 @@ public:
     QPropertyAnimation* fadeAnimation() const { return animation_.data(); }
     static QEasingCurve curveFor(std::optional<CubicTiming> timing);
 
+    // How the platform puts a window on every workspace (Qt has no word for it); called each
+    // time a panel that the window manager handles is shown.
+    using WorkspaceHook = std::function<void(QWidget& window)>;
+    static void setEveryWorkspaceHook(WorkspaceHook hook);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
