@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "core/net/CurlLibrary.h"
 #include "core/runtime/Log.h"
 #include "core/runtime/Texts.h"
 
@@ -14,6 +15,7 @@ namespace tralune {
 
 struct CurlHttpClient::Job {
     MainQueue* main = nullptr;
+    std::shared_ptr<const CurlLibrary> curl;
     HttpRequest request;
     HttpHandlers handlers;  // touched on the main thread only
 
@@ -31,7 +33,7 @@ struct CurlHttpClient::Job {
     void cancel() {
         cancelled = true;
         std::lock_guard lock(multiMutex);
-        if (multi) curl_multi_wakeup(multi);
+        if (multi) curl->multi_wakeup(multi);
     }
 };
 
@@ -85,7 +87,7 @@ NetworkError networkError(NetworkError::Code code, std::string detail = {}) {
     return NetworkError{code, std::move(text)};
 }
 
-NetworkError classify(CURLcode code, long osErrno) {
+NetworkError classify(const CurlLibrary& curl, CURLcode code, long osErrno) {
     using C = NetworkError::Code;
     switch (code) {
         case CURLE_COULDNT_RESOLVE_HOST:
@@ -116,7 +118,7 @@ NetworkError classify(CURLcode code, long osErrno) {
         case CURLE_UNSUPPORTED_PROTOCOL:
             return networkError(C::badURL);
         default:
-            return networkError(C::other, curl_easy_strerror(code));
+            return networkError(C::other, curl.easy_strerror(code));
     }
 }
 
@@ -126,14 +128,14 @@ bool hasControlCharacter(std::string_view s) {
 }
 
 // Checks scheme and host before anything is sent.
-std::optional<NetworkError> refuseURL(const std::string& url) {
-    CURLU* parsed = curl_url();
+std::optional<NetworkError> refuseURL(const CurlLibrary& curl, const std::string& url) {
+    CURLU* parsed = curl.url();
     std::optional<NetworkError> refusal;
     char* scheme = nullptr;
     char* host = nullptr;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+    if (curl.url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        curl.url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
+        curl.url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
         refusal = networkError(NetworkError::Code::badURL);
     } else if (std::string_view(scheme) == "http") {
         if (!isLoopbackHost(host)) {
@@ -143,9 +145,9 @@ std::optional<NetworkError> refuseURL(const std::string& url) {
     } else if (std::string_view(scheme) != "https") {
         refusal = networkError(NetworkError::Code::badURL);
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(parsed);
+    curl.free(scheme);
+    curl.free(host);
+    curl.url_cleanup(parsed);
     return refusal;
 }
 
@@ -155,10 +157,10 @@ void postHead(const std::shared_ptr<Job>& keep, CURL* easy) {
     job.headSent = true;
     HttpResponseHead head;
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    job.curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     head.status = static_cast<int>(status);
     char* type = nullptr;
-    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) {
+    if (job.curl->easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) {
         head.contentType = type;
     }
     job.main->post([keep, head = std::move(head)]() mutable {
@@ -200,45 +202,59 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return job.cancelled || inactiveTooLong(job) ? 1 : 0;
 }
 
+// Hands the end to the main queue; the last word of a transfer.
+void finish(const std::shared_ptr<Job>& keep, std::optional<NetworkError> failure) {
+    if (failure && failure->code != NetworkError::Code::timedOut) {
+        logger.debug("transfer failed: " + failure->description);
+    }
+    keep->main->post([keep, failure = std::move(failure)]() mutable {
+        if (keep->cancelled) return;
+        if (auto end = std::exchange(keep->handlers.onEnd, {})) end(std::move(failure));
+        keep->handlers = {};
+    });
+    keep->finished = true;
+}
+
 void run(const std::shared_ptr<Job>& keep) {
     Job& job = *keep;
+    const CurlLibrary& curl = *job.curl;
     job.lastActivity = Clock::now();
-    std::optional<NetworkError> failure = refuseURL(job.request.url);
+    std::optional<NetworkError> failure = refuseURL(curl, job.request.url);
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : job.request.headers) {
         if (hasControlCharacter(name) || hasControlCharacter(value)) {
             failure = networkError(NetworkError::Code::other, "invalid header");
             break;
         }
-        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+        headers = curl.slist_append(headers, (name + ": " + value).c_str());
     }
     // Keeps libcurl from waiting for "100 Continue" on larger bodies (images).
-    headers = curl_slist_append(headers, "Expect:");
+    headers = curl.slist_append(headers, "Expect:");
 
-    CURL* easy = curl_easy_init();
-    CURLM* multi = curl_multi_init();
+    CURL* easy = curl.easy_init();
+    CURLM* multi = curl.multi_init();
     WriteContext ctx{&job, easy, keep};
     if (!failure) {
-        curl_easy_setopt(easy, CURLOPT_URL, job.request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, job.request.method.c_str());
+        curl.easy_setopt(easy, CURLOPT_URL, job.request.url.c_str());
+        curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl.easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+        curl.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, job.request.method.c_str());
         if (job.request.method != "GET") {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job.request.body.data());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+            curl.easy_setopt(easy, CURLOPT_POSTFIELDS, job.request.body.data());
+            curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                              static_cast<curl_off_t>(job.request.body.size()));
         }
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onWrite);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &ctx);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &job);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &job);
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_multi_add_handle(multi, easy);
+        curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, onWrite);
+        curl.easy_setopt(easy, CURLOPT_WRITEDATA, &ctx);
+        curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+        curl.easy_setopt(easy, CURLOPT_HEADERDATA, &job);
+        curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl.easy_setopt(easy, CURLOPT_XFERINFODATA, &job);
+        curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl.multi_add_handle(multi, easy);
         {
             std::lock_guard lock(job.multiMutex);
             job.multi = multi;
@@ -247,10 +263,10 @@ void run(const std::shared_ptr<Job>& keep) {
         for (;;) {
             int running = 0;
             if (job.cancelled) break;
-            curl_multi_perform(multi, &running);
+            curl.multi_perform(multi, &running);
             int left = 0;
             bool done = false;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* msg = curl.multi_info_read(multi, &left)) {
                 if (msg->msg == CURLMSG_DONE) {
                     result = msg->data.result;
                     done = true;
@@ -262,7 +278,7 @@ void run(const std::shared_ptr<Job>& keep) {
                 job.request.inactivityLimit - (Clock::now() - job.lastActivity));
             const int wait =
                 static_cast<int>(std::clamp<long long>(remaining.count() + 1, 1, 1000));
-            curl_multi_poll(multi, nullptr, 0, wait, nullptr);
+            curl.multi_poll(multi, nullptr, 0, wait, nullptr);
         }
         {
             std::lock_guard lock(job.multiMutex);
@@ -272,25 +288,17 @@ void run(const std::shared_ptr<Job>& keep) {
             failure = networkError(NetworkError::Code::timedOut);
         } else if (result != CURLE_OK) {
             long osErrno = 0;
-            curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
-            failure = classify(result, osErrno);
+            curl.easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
+            failure = classify(curl, result, osErrno);
         } else if (!job.cancelled) {
             postHead(keep, easy);
         }
-        curl_multi_remove_handle(multi, easy);
+        curl.multi_remove_handle(multi, easy);
     }
-    curl_multi_cleanup(multi);
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
-    if (failure && failure->code != NetworkError::Code::timedOut) {
-        logger.debug("transfer failed: " + failure->description);
-    }
-    job.main->post([keep, failure = std::move(failure)]() mutable {
-        if (keep->cancelled) return;
-        if (auto end = std::exchange(keep->handlers.onEnd, {})) end(std::move(failure));
-        keep->handlers = {};
-    });
-    job.finished = true;
+    curl.multi_cleanup(multi);
+    curl.easy_cleanup(easy);
+    curl.slist_free_all(headers);
+    finish(keep, std::move(failure));
 }
 
 }  // namespace
@@ -310,7 +318,8 @@ bool isLoopbackHost(std::string_view host) {
     return dots == 3;
 }
 
-CurlHttpClient::CurlHttpClient(MainQueue& main) : main_(main) {}
+CurlHttpClient::CurlHttpClient(MainQueue& main, std::string librarySoname)
+    : main_(main), librarySoname_(std::move(librarySoname)) {}
 
 CurlHttpClient::~CurlHttpClient() {
     std::vector<std::shared_ptr<Job>> jobs;
@@ -334,15 +343,18 @@ void CurlHttpClient::reapFinished() {
 }
 
 std::unique_ptr<HttpTransfer> CurlHttpClient::send(HttpRequest request, HttpHandlers handlers) {
-    // At the first request, not at start-up: the TLS libraries cost memory an idle tray icon
-    // does not need. Before any transfer thread exists, as libcurl asks.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     reapFinished();
     auto job = std::make_shared<Job>();
     job->main = &main_;
     job->request = std::move(request);
     job->handlers = std::move(handlers);
+    std::string error;
+    job->curl = CurlLibrary::shared(librarySoname_, error);
+    if (!job->curl) {
+        logger.error(error);
+        finish(job, networkError(NetworkError::Code::other, error));
+        return std::make_unique<CurlTransfer>(job);
+    }
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(job);

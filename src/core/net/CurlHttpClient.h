@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/platform/HttpClient.h"
@@ -14,7 +15,8 @@ namespace tralune {
 // handed to the main queue. Plain HTTP is refused unless the host is a loopback address.
 class CurlHttpClient final : public HttpClient {
 public:
-    explicit CurlHttpClient(MainQueue& main);
+    // libcurl is opened at the first request; `librarySoname` names another build of it.
+    explicit CurlHttpClient(MainQueue& main, std::string librarySoname = "libcurl.so.4");
     // Cancels every running transfer and waits for its worker to stop.
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
@@ -28,6 +30,7 @@ private:
     void reapFinished();
 
     MainQueue& main_;
+    std::string librarySoname_;
     std::mutex mutex_;
     std::vector<std::shared_ptr<Job>> jobs_;
 };

@@ -1,11 +1,10 @@
 #include "platform/linux/SecretServiceStore.h"
 
-#include <libsecret/secret.h>
-
 #include <functional>
 #include <memory>
 
 #include "core/runtime/Log.h"
+#include "platform/linux/SecretLibrary.h"
 
 namespace tralune::linux_desktop {
 
@@ -139,13 +138,13 @@ struct ItemList {
     ~ItemList() { g_list_free_full(list, g_object_unref); }
 };
 
-bool search(Session& session, GHashTable* query, ItemList& out) {
+bool search(const SecretLibrary& lib, Session& session, GHashTable* query, ItemList& out) {
     auto result = session.await([&](GCancellable* c, GAsyncReadyCallback cb, gpointer d) {
-        secret_password_searchv(schema(), query, SECRET_SEARCH_ALL, c, cb, d);
+        lib.password_searchv(schema(), query, SECRET_SEARCH_ALL, c, cb, d);
     });
     if (!result) return false;
     GError* error = nullptr;
-    out.list = secret_password_search_finish(G_ASYNC_RESULT(result.get()), &error);
+    out.list = lib.password_search_finish(G_ASYNC_RESULT(result.get()), &error);
     if (error) {
         logFailure("search", error);
         return false;
@@ -153,16 +152,27 @@ bool search(Session& session, GHashTable* query, ItemList& out) {
     return true;
 }
 
+// The library, or none with the reason logged: every call then fails as a store that cannot
+// be reached does.
+const SecretLibrary* library() {
+    std::string error;
+    const SecretLibrary* lib = SecretLibrary::shared(error);
+    if (!lib) log().error("The Secret Service cannot be used: " + error);
+    return lib;
+}
+
 }  // namespace
 
 bool SecretServiceStore::isAvailable() {
+    const SecretLibrary* lib = library();
+    if (!lib) return false;
     Session session(timeout_);
-    auto result = session.await([](GCancellable* c, GAsyncReadyCallback cb, gpointer d) {
-        secret_service_get(SECRET_SERVICE_OPEN_SESSION, c, cb, d);
+    auto result = session.await([lib](GCancellable* c, GAsyncReadyCallback cb, gpointer d) {
+        lib->service_get(SECRET_SERVICE_OPEN_SESSION, c, cb, d);
     });
     if (!result) return false;
     GError* error = nullptr;
-    SecretService* service = secret_service_get_finish(G_ASYNC_RESULT(result.get()), &error);
+    SecretService* service = lib->service_get_finish(G_ASYNC_RESULT(result.get()), &error);
     if (service) g_object_unref(service);
     logFailure("connection", error);
     return service != nullptr;
@@ -170,22 +180,26 @@ bool SecretServiceStore::isAvailable() {
 
 std::optional<std::string> SecretServiceStore::secret(std::string_view service,
                                                       std::string_view account) {
+    const SecretLibrary* lib = library();
+    if (!lib) return std::nullopt;
     Session session(timeout_);
     auto query = attributes({{"service", service}, {"account", account}});
     auto result = session.await([&](GCancellable* c, GAsyncReadyCallback cb, gpointer d) {
-        secret_password_lookupv(schema(), query.get(), c, cb, d);
+        lib->password_lookupv(schema(), query.get(), c, cb, d);
     });
     if (!result) return std::nullopt;
     GError* error = nullptr;
-    gchar* password = secret_password_lookup_finish(G_ASYNC_RESULT(result.get()), &error);
+    gchar* password = lib->password_lookup_finish(G_ASYNC_RESULT(result.get()), &error);
     logFailure("lookup", error);
     if (!password) return std::nullopt;
     std::string value(password);
-    secret_password_free(password);
+    lib->password_free(password);
     return value;
 }
 
 bool SecretServiceStore::store(const SecretItemInfo& item, std::string_view secret) {
+    const SecretLibrary* lib = library();
+    if (!lib) return false;
     Session session(timeout_);
     const std::string hint = item.hint.value_or("");
     auto attrs =
@@ -194,12 +208,12 @@ bool SecretServiceStore::store(const SecretItemInfo& item, std::string_view secr
             : attributes({{"service", item.service}, {"account", item.account}});
     const std::string password(secret);
     auto result = session.await([&](GCancellable* c, GAsyncReadyCallback cb, gpointer d) {
-        secret_password_storev(schema(), attrs.get(), SECRET_COLLECTION_DEFAULT, item.label.c_str(),
-                               password.c_str(), c, cb, d);
+        lib->password_storev(schema(), attrs.get(), SECRET_COLLECTION_DEFAULT, item.label.c_str(),
+                             password.c_str(), c, cb, d);
     });
     if (!result) return false;
     GError* error = nullptr;
-    const bool stored = secret_password_store_finish(G_ASYNC_RESULT(result.get()), &error);
+    const bool stored = lib->password_store_finish(G_ASYNC_RESULT(result.get()), &error);
     logFailure("store", error);
     if (!stored) return false;
 
@@ -207,33 +221,35 @@ bool SecretServiceStore::store(const SecretItemInfo& item, std::string_view secr
     // that the new key is safe. Failing here leaves a stale item, never no key.
     auto query = attributes({{"service", item.service}, {"account", item.account}});
     ItemList found;
-    if (!search(session, query.get(), found)) return true;
+    if (!search(*lib, session, query.get(), found)) return true;
     for (GList* node = found.list; node; node = node->next) {
-        if (!SECRET_IS_ITEM(node->data)) continue;
-        Attributes itemAttributes(
-            secret_retrievable_get_attributes(SECRET_RETRIEVABLE(node->data)));
+        if (!G_TYPE_CHECK_INSTANCE_TYPE(node->data, lib->item_get_type())) continue;
+        auto* found = static_cast<SecretItem*>(node->data);
+        Attributes itemAttributes(lib->retrievable_get_attributes(
+            G_TYPE_CHECK_INSTANCE_CAST(found, lib->retrievable_get_type(), SecretRetrievable)));
         if (itemAttributes && attribute(itemAttributes.get(), "hint") == item.hint) continue;
         auto deleted = session.await([&](GCancellable* c, GAsyncReadyCallback cb, gpointer d) {
-            secret_item_delete(SECRET_ITEM(node->data), c, cb, d);
+            lib->item_delete(found, c, cb, d);
         });
         if (!deleted) break;
         GError* deleteError = nullptr;
-        secret_item_delete_finish(SECRET_ITEM(node->data), G_ASYNC_RESULT(deleted.get()),
-                                  &deleteError);
+        lib->item_delete_finish(found, G_ASYNC_RESULT(deleted.get()), &deleteError);
         logFailure("delete", deleteError);
     }
     return true;
 }
 
 bool SecretServiceStore::remove(std::string_view service, std::string_view account) {
+    const SecretLibrary* lib = library();
+    if (!lib) return false;
     Session session(timeout_);
     auto query = attributes({{"service", service}, {"account", account}});
     auto result = session.await([&](GCancellable* c, GAsyncReadyCallback cb, gpointer d) {
-        secret_password_clearv(schema(), query.get(), c, cb, d);
+        lib->password_clearv(schema(), query.get(), c, cb, d);
     });
     if (!result) return false;
     GError* error = nullptr;
-    secret_password_clear_finish(G_ASYNC_RESULT(result.get()), &error);
+    lib->password_clear_finish(G_ASYNC_RESULT(result.get()), &error);
     // False without an error means there was nothing to delete.
     if (error) {
         logFailure("delete", error);
@@ -243,16 +259,19 @@ bool SecretServiceStore::remove(std::string_view service, std::string_view accou
 }
 
 std::optional<std::vector<SecretItemInfo>> SecretServiceStore::items(std::string_view service) {
+    const SecretLibrary* lib = library();
+    if (!lib) return std::nullopt;
     Session session(timeout_);
     auto query = attributes({{"service", service}});
     ItemList found;
-    if (!search(session, query.get(), found)) return std::nullopt;
+    if (!search(*lib, session, query.get(), found)) return std::nullopt;
     std::vector<SecretItemInfo> out;
     for (GList* node = found.list; node; node = node->next) {
-        auto* item = SECRET_RETRIEVABLE(node->data);
-        Attributes attrs(secret_retrievable_get_attributes(item));
+        auto* item =
+            G_TYPE_CHECK_INSTANCE_CAST(node->data, lib->retrievable_get_type(), SecretRetrievable);
+        Attributes attrs(lib->retrievable_get_attributes(item));
         if (!attrs) continue;
-        gchar* label = secret_retrievable_get_label(item);
+        gchar* label = lib->retrievable_get_label(item);
         out.push_back({attribute(attrs.get(), "service").value_or(""),
                        attribute(attrs.get(), "account").value_or(""), label ? label : "",
                        attribute(attrs.get(), "hint")});

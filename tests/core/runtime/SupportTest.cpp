@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/runtime/Base64.h"
+#include "core/runtime/DynamicLibrary.h"
 #include "core/runtime/Log.h"
 #include "core/runtime/Texts.h"
 
@@ -25,6 +27,26 @@ TEST(Base64, RoundTripsAndRejectsMalformedText) {
     for (const char* bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9v!A==", "=Zm9", "Zm=v"}) {
         EXPECT_FALSE(base64Decode(bad)) << bad;
     }
+}
+
+TEST(DynamicLibrary, NamesWhatCannotBeLoadedOrFound) {
+    std::string error;
+    EXPECT_FALSE(DynamicLibrary::open("libtralune-absent.so.0", error));
+    EXPECT_NE(error.find("libtralune-absent.so.0 could not be loaded"), std::string::npos) << error;
+
+    const auto libc = DynamicLibrary::open("libc.so.6", error);
+    ASSERT_TRUE(libc);
+    decltype(&::strlen) length = nullptr;
+    int (*absent)() = nullptr;
+    int (*alsoAbsent)() = nullptr;
+    std::string missing;
+    libc->bind(length, "strlen", missing);
+    libc->bind(absent, "tralune_absent_one", missing);
+    libc->bind(alsoAbsent, "tralune_absent_two", missing);
+    ASSERT_TRUE(length);
+    EXPECT_EQ(length("four"), 4u);
+    EXPECT_FALSE(absent);
+    EXPECT_EQ(missing, "tralune_absent_one, tralune_absent_two");
 }
 
 TEST(Texts, LooksUpTheSourceTextAndFillsNumberedArguments) {

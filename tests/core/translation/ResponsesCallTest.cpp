@@ -136,6 +136,27 @@ TEST_F(ResponsesCallTest, PlainHttpIsRefusedOffLoopback) {
     EXPECT_FALSE(isLoopbackHost("10.0.0.1"));
 }
 
+// The network library is opened at the first request; without it the call still ends, later,
+// with an error that says what is missing.
+TEST_F(ResponsesCallTest, AMissingNetworkLibraryEndsTheCallWithAnErrorNamingIt) {
+    CurlHttpClient withoutLibrary(main, "libtralune-absent.so.0");
+    HttpRequest request;
+    request.url = server.baseURL() + "/v1/responses";
+    Outcome outcome;
+    ResponsesCall call(
+        withoutLibrary, std::move(request),
+        ResponsesCall::Handlers{[&outcome](const ResponseEvent& e) { outcome.events.push_back(e); },
+                                [&outcome](std::optional<ClientFailure> f) { outcome.end = f; }});
+    EXPECT_FALSE(outcome.end) << "ended before the caller's frame returned";
+    ASSERT_TRUE(runUntil([&] { return outcome.end.has_value(); }));
+    auto* error = std::get_if<NetworkError>(&**outcome.end);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, NetworkError::Code::other);
+    EXPECT_NE(error->description.find("libtralune-absent.so.0"), std::string::npos)
+        << error->description;
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(ResponsesCallTest, SilenceLongerThanTheLimitTimesOutButSteadyPiecesDoNot) {
     // Pieces keep coming for longer than the limit in total, each gap well inside it.
     Reply steady = Reply::events();
