@@ -1,8 +1,8 @@
 #include "core/persistence/HistoryRecord.h"
 
-#include <openssl/evp.h>
-
 #include <nlohmann/json.hpp>
+
+#include "core/runtime/Sha256.h"
 
 namespace tralune {
 
@@ -12,18 +12,14 @@ std::string HistoryRecord::keyFor(std::string_view source, std::string_view targ
     input.append(target);
     input.push_back('\x01');
     input.append(source);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(input.data(), input.size(), digest, &length, EVP_sha256(), nullptr) != 1 ||
-        length < 12) {
-        return {};  // cannot happen with a working libcrypto; an empty key matches nothing saved
-    }
+    const auto digest = sha256(input);
+    if (!digest) return {};  // an empty key matches nothing saved
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(24);
     for (int i = 0; i < 12; ++i) {
-        hex.push_back(kDigits[digest[i] >> 4]);
-        hex.push_back(kDigits[digest[i] & 0x0F]);
+        hex.push_back(kDigits[(*digest)[i] >> 4]);
+        hex.push_back(kDigits[(*digest)[i] & 0x0F]);
     }
     return hex;
 }

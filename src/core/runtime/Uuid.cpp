@@ -1,6 +1,6 @@
 #include "core/runtime/Uuid.h"
 
-#include <openssl/rand.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -8,7 +8,7 @@ namespace tralune {
 
 Uuid Uuid::random() {
     std::array<std::uint8_t, 16> b{};
-    if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1) {
+    if (getentropy(b.data(), b.size()) != 0) {
         // The system's generator is a fine fallback for identities that need not be secret.
         std::random_device device;
         for (auto& byte : b) byte = static_cast<std::uint8_t>(device());
