@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "app/DesktopBackends.h"
@@ -18,9 +19,27 @@ namespace tralune::app {
 // them again.
 using HideOwnPanels = std::function<std::function<void()>()>;
 
-// The X11 desktop of $DISPLAY with the adapters that exist; ports without a Linux adapter yet
-// (accessibility, input) answer "not available". Without an X display every port does.
-DesktopBackends linuxDesktopBackends(HideOwnPanels hideOwnPanels);
+// The desktop's set-up that needs no Qt, begun before Qt's own start-up so that the two run at
+// once on different cores: switching the accessibility bus on is a round trip to the session
+// bus and its launcher.
+class LinuxDesktopWarmUp {
+public:
+    LinuxDesktopWarmUp();
+    ~LinuxDesktopWarmUp() { wait(); }
+    LinuxDesktopWarmUp(const LinuxDesktopWarmUp&) = delete;
+    LinuxDesktopWarmUp& operator=(const LinuxDesktopWarmUp&) = delete;
+
+    void wait() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
+
+// The X11 desktop of $DISPLAY; without an X display every port answers "not available". Waits
+// for `warmUp` before anything reads the accessibility bus.
+DesktopBackends linuxDesktopBackends(HideOwnPanels hideOwnPanels, LinuxDesktopWarmUp& warmUp);
 
 // The demo's simulated desktop (the sample document), on the given screens (top-left-origin
 // global frames, the primary first), with its simulated keyboard and mouse.

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QSocketNotifier>
+#include <cstdlib>
 
 #include "core/platform/UnavailableInput.h"
 #include "core/runtime/Log.h"
@@ -53,7 +54,13 @@ void switchOnAccessibilityBus() {
 
 }  // namespace
 
-DesktopBackends linuxDesktopBackends(HideOwnPanels hideOwnPanels) {
+LinuxDesktopWarmUp::LinuxDesktopWarmUp() {
+    // Not on a desktop without X: nothing here would read the bus.
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) thread_ = std::thread(switchOnAccessibilityBus);
+}
+
+DesktopBackends linuxDesktopBackends(HideOwnPanels hideOwnPanels, LinuxDesktopWarmUp& warmUp) {
     using namespace linux_desktop;
     DesktopBackends b;
     b.name = "x11";
@@ -90,7 +97,7 @@ DesktopBackends linuxDesktopBackends(HideOwnPanels hideOwnPanels) {
     b.modifierFlags = &input;
     b.inputActivity = &input;
     b.idleTime = &b.keep(std::make_shared<X11IdleTime>(desktopX));
-    switchOnAccessibilityBus();
+    warmUp.wait();
     auto& accessibility =
         b.keep(std::make_shared<AtspiAccessibility>(*b.windowList, x11RootOrigin(desktopX)));
     // Trusted means both halves work: reading paragraphs and watching the input.
