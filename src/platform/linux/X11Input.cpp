@@ -78,9 +78,6 @@ X11Input::X11Input(const std::string& displayName, FdWatcher watcher)
         XQueryPointer(control_.display(), control_.root(), &root, &child, &x, &y, &wx, &wy, &mask);
         keyboard_.setCapsLocked((mask & LockMask) != 0);
     }
-    // A trial start tells whether the server lets this client record.
-    ensureRecording();
-    updateRecording();
 }
 
 X11Input::~X11Input() {
@@ -89,7 +86,14 @@ X11Input::~X11Input() {
     for (auto& tap : taps_) tap->invalidate();
 }
 
-bool X11Input::isAvailable() const {
+bool X11Input::isAvailable() {
+    // A trial start tells whether the server lets this client record. It waits for the first
+    // question rather than the constructor: a second connection and its round trips would only
+    // delay the program's start.
+    if (!std::exchange(tried_, true) && !isRecording()) {
+        ensureRecording();
+        updateRecording();
+    }
     return available_;
 }
 

@@ -36,9 +36,9 @@ public:
     X11Input& operator=(const X11Input&) = delete;
 
     // Whether the session's input can be watched: the display is open and the server let this
-    // client record (at the last attempt). Half of "trusted" on Linux (the other half is the
-    // accessibility bus).
-    bool isAvailable() const;
+    // client record (at the last attempt, made now if none was). Half of "trusted" on Linux (the
+    // other half is the accessibility bus).
+    bool isAvailable();
     // Recording runs while a tap source is attached or a flag monitor is installed (and after
     // createTap, until its source is attached); without them nobody would read it.
     bool isRecording() const;
@@ -116,6 +116,7 @@ private:
     std::optional<double> lastKeyDown_;  // systemUptime() of the last key-down seen
     bool processing_ = false;
     bool available_ = false;
+    bool tried_ = false;
 };
 
 }  // namespace tralune::linux_desktop
