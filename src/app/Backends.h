@@ -19,27 +19,24 @@ namespace tralune::app {
 // them again.
 using HideOwnPanels = std::function<std::function<void()>()>;
 
-// The desktop's set-up that needs no Qt, begun before Qt's own start-up so that the two run at
-// once on different cores: switching the accessibility bus on is a round trip to the session
-// bus and its launcher.
-class LinuxDesktopWarmUp {
+// The X11 desktop of $DISPLAY; without an X display every port answers "not available".
+// Nothing in it needs Qt, so it is built on a thread of its own, begun before Qt's start-up, and
+// the two run at once: its X connections and round trips, and switching the accessibility bus
+// on, would otherwise come before the tray icon.
+class LinuxDesktopStartup {
 public:
-    LinuxDesktopWarmUp();
-    ~LinuxDesktopWarmUp() { wait(); }
-    LinuxDesktopWarmUp(const LinuxDesktopWarmUp&) = delete;
-    LinuxDesktopWarmUp& operator=(const LinuxDesktopWarmUp&) = delete;
+    explicit LinuxDesktopStartup(HideOwnPanels hideOwnPanels);
+    ~LinuxDesktopStartup();
+    LinuxDesktopStartup(const LinuxDesktopStartup&) = delete;
+    LinuxDesktopStartup& operator=(const LinuxDesktopStartup&) = delete;
 
-    void wait() {
-        if (thread_.joinable()) thread_.join();
-    }
+    // Waits for the bundle and finishes it on this thread; once, after the QApplication exists.
+    DesktopBackends backends();
 
 private:
     std::thread thread_;
+    DesktopBackends built_;
 };
-
-// The X11 desktop of $DISPLAY; without an X display every port answers "not available". Waits
-// for `warmUp` before anything reads the accessibility bus.
-DesktopBackends linuxDesktopBackends(HideOwnPanels hideOwnPanels, LinuxDesktopWarmUp& warmUp);
 
 // The demo's simulated desktop (the sample document), on the given screens (top-left-origin
 // global frames, the primary first), with its simulated keyboard and mouse.

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QSocketNotifier>
-#include <cstdlib>
 
 #include "core/platform/UnavailableInput.h"
 #include "core/runtime/Log.h"
@@ -52,15 +51,7 @@ void switchOnAccessibilityBus() {
         log.error("The accessibility bus cannot be switched on; paragraphs cannot be read");
 }
 
-}  // namespace
-
-LinuxDesktopWarmUp::LinuxDesktopWarmUp() {
-    // Not on a desktop without X: nothing here would read the bus.
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) thread_ = std::thread(switchOnAccessibilityBus);
-}
-
-DesktopBackends linuxDesktopBackends(HideOwnPanels hideOwnPanels, LinuxDesktopWarmUp& warmUp) {
+DesktopBackends build(HideOwnPanels hideOwnPanels) {
     using namespace linux_desktop;
     DesktopBackends b;
     b.name = "x11";
@@ -84,10 +75,6 @@ DesktopBackends linuxDesktopBackends(HideOwnPanels hideOwnPanels, LinuxDesktopWa
         b.keyboardLayout = &b.keep(std::make_shared<sim::UsKeyboardLayout>());
         return b;
     }
-    ui::FloatingPanel::setEveryWorkspaceHook([](QWidget& window) {
-        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-            showOnEveryWorkspace(x11->display(), static_cast<unsigned long>(window.winId()));
-    });
     // Grabs run on the capture queue: they get a connection of their own.
     auto& captureX = b.keep(std::make_shared<X11Connection>());
     b.windowList = &b.keep(std::make_shared<X11WindowList>(desktopX));
@@ -97,7 +84,7 @@ DesktopBackends linuxDesktopBackends(HideOwnPanels hideOwnPanels, LinuxDesktopWa
     b.modifierFlags = &input;
     b.inputActivity = &input;
     b.idleTime = &b.keep(std::make_shared<X11IdleTime>(desktopX));
-    warmUp.wait();
+    switchOnAccessibilityBus();
     auto& accessibility =
         b.keep(std::make_shared<AtspiAccessibility>(*b.windowList, x11RootOrigin(desktopX)));
     // Trusted means both halves work: reading paragraphs and watching the input.
@@ -109,6 +96,32 @@ DesktopBackends linuxDesktopBackends(HideOwnPanels hideOwnPanels, LinuxDesktopWa
     b.captureFramework =
         &b.keep(std::make_shared<X11ScreenCaptureFramework>(captureX, std::move(hideOwnPanels)));
     return b;
+}
+
+}  // namespace
+
+LinuxDesktopStartup::LinuxDesktopStartup(HideOwnPanels hideOwnPanels) {
+    // Xlib's locks before any thread, Qt's included, opens a display.
+    linux_desktop::installX11ErrorHandler();
+    thread_ = std::thread(
+        [this, hide = std::move(hideOwnPanels)]() mutable { built_ = build(std::move(hide)); });
+}
+
+LinuxDesktopStartup::~LinuxDesktopStartup() {
+    if (thread_.joinable()) thread_.join();
+}
+
+DesktopBackends LinuxDesktopStartup::backends() {
+    if (thread_.joinable()) thread_.join();
+    if (built_.name != "x11") return std::move(built_);
+    // Qt set its own handler when it opened its display; X errors are logged, not ignored.
+    linux_desktop::reclaimX11ErrorHandler();
+    ui::FloatingPanel::setEveryWorkspaceHook([](QWidget& window) {
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+            linux_desktop::showOnEveryWorkspace(x11->display(),
+                                                static_cast<unsigned long>(window.winId()));
+    });
+    return std::move(built_);
 }
 
 }  // namespace tralune::app

@@ -50,7 +50,7 @@ struct GuiOptions {
 };
 
 // The real desktop: the user's settings, keys and history.
-int runDesktop(tralune::ui::QtMainQueue& mainQueue, tralune::app::LinuxDesktopWarmUp& warmUp) {
+int runDesktop(tralune::ui::QtMainQueue& mainQueue, tralune::app::LinuxDesktopStartup& desktop) {
     const auto paths = tralune::AppPaths::fromProcessEnvironment();
     auto defaults = std::make_shared<tralune::UserDefaults>(
         std::make_unique<tralune::JsonFileDefaults>(paths.defaultsFile()));
@@ -59,7 +59,7 @@ int runDesktop(tralune::ui::QtMainQueue& mainQueue, tralune::app::LinuxDesktopWa
                       tralune::linux_desktop::XdgAutostart::forCurrentUser()));
     auto desktopShortcuts = std::make_shared<tralune::linux_desktop::GnomeSystemShortcuts>();
     tralune::SystemShortcuts::install(desktopShortcuts, desktopShortcuts);
-    auto backends = tralune::app::linuxDesktopBackends(tralune::ui::hideFloatingPanels, warmUp);
+    auto backends = desktop.backends();
     tralune::Logger("app").info("Desktop backends: " + backends.name);
     // The layout object lives in the bundle; the shortcut texts only borrow it.
     tralune::Shortcut::setKeyboardLayout(std::shared_ptr<const tralune::KeyboardLayout>(
@@ -108,8 +108,8 @@ int runGui(int argc, char** argv, const GuiOptions& options) {
     // leaves some of its connections: this thread and the capture thread then both read the
     // same socket, and a capture waits out its whole budget for a reply the other one took.
     setenv("QT_NO_GLIB", "1", 0);
-    std::optional<tralune::app::LinuxDesktopWarmUp> warmUp;
-    if (!options.demo) warmUp.emplace();
+    std::optional<tralune::app::LinuxDesktopStartup> desktop;
+    if (!options.demo) desktop.emplace(tralune::ui::hideFloatingPanels);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -118,7 +118,7 @@ int runGui(int argc, char** argv, const GuiOptions& options) {
     QObject::connect(&unixSignals, &tralune::ui::UnixSignals::terminationRequested, &application,
                      [](int) { QApplication::quit(); });
     if (options.demo) return tralune::app::runDemo(mainQueue, {options.screenshots});
-    return runDesktop(mainQueue, *warmUp);
+    return runDesktop(mainQueue, *desktop);
 }
 
 // The GUI's own options: `--demo` and `--screenshots DIR`; nullopt after a usage error.

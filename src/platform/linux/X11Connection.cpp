@@ -34,6 +34,11 @@ void installX11ErrorHandler() {
     });
 }
 
+void reclaimX11ErrorHandler() {
+    installX11ErrorHandler();
+    XSetErrorHandler(onXError);
+}
+
 X11Connection::X11Connection(const std::string& displayName) {
     installX11ErrorHandler();
     display_ = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());

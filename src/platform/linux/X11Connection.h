@@ -55,5 +55,7 @@ private:
 
 // Installs the logging X error handler once per process; opening a connection does it too.
 void installX11ErrorHandler();
+// Sets the handler again after another part of the process (Qt, opening its display) set its own.
+void reclaimX11ErrorHandler();
 
 }  // namespace tralune::linux_desktop
