@@ -37,16 +37,24 @@ static void printParagraphs(App* app) {
         GtkTextIter end = start;
         if (!gtk_text_iter_ends_line(&end)) gtk_text_iter_forward_to_line_end(&end);
         if (!gtk_text_iter_equal(&start, &end)) {
-            GdkRectangle first, last;
-            gtk_text_view_get_iter_location(app->view, &start, &first);
-            GtkTextIter lastChar = end;
-            gtk_text_iter_backward_char(&lastChar);
-            gtk_text_view_get_iter_location(app->view, &lastChar, &last);
+            // Every character's box, not just the first and last: a glyph from a fallback font
+            // (or the missing-glyph box) can stand taller than the rest of its line.
+            int top = G_MAXINT, bottomEdge = G_MININT, left = 0;
+            gboolean first = TRUE;
+            for (GtkTextIter at = start; gtk_text_iter_compare(&at, &end) < 0;
+                 gtk_text_iter_forward_char(&at)) {
+                GdkRectangle box;
+                gtk_text_view_get_iter_location(app->view, &at, &box);
+                if (first) left = box.x;
+                first = FALSE;
+                if (box.y < top) top = box.y;
+                if (box.y + box.height > bottomEdge) bottomEdge = box.y + box.height;
+            }
             int x = 0, y = 0, bottomX = 0, bottom = 0;
-            gtk_text_view_buffer_to_window_coords(app->view, GTK_TEXT_WINDOW_TEXT, first.x, first.y,
-                                                  &x, &y);
-            gtk_text_view_buffer_to_window_coords(app->view, GTK_TEXT_WINDOW_TEXT, last.x,
-                                                  last.y + last.height, &bottomX, &bottom);
+            gtk_text_view_buffer_to_window_coords(app->view, GTK_TEXT_WINDOW_TEXT, left, top, &x,
+                                                  &y);
+            gtk_text_view_buffer_to_window_coords(app->view, GTK_TEXT_WINDOW_TEXT, left, bottomEdge,
+                                                  &bottomX, &bottom);
             const int width = gtk_widget_get_allocated_width(GTK_WIDGET(app->view));
             printf("paragraph %d %d %d %d %d\n", ++number, originX + x, originY + y, width - x,
                    bottom - y);
