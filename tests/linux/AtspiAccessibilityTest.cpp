@@ -22,7 +22,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
+#include <gio/gio.h>
 #include <glib.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace tralune::linux_desktop {
@@ -314,8 +316,46 @@ TEST_F(AtspiAccessibilityTest, HungApplicationCostsOneTimeout) {
     EXPECT_LT(elapsed, 2 * TextCapture::kMessagingTimeout + 1s);
 }
 
+// Another client flips the switch, as the desktop's settings would.
+bool switchFromElsewhere(bool on) {
+    GError* error = nullptr;
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        getenv("DBUS_SESSION_BUS_ADDRESS"),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    g_clear_error(&error);
+    if (!bus) return false;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+        g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(on)), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
+    g_clear_error(&error);
+    if (reply) g_variant_unref(reply);
+    g_object_unref(bus);
+    return reply != nullptr;
+}
+
 TEST_F(AtspiAccessibilityTest, TrustedOnceTheAccessibilityBusIsOn) {
     EXPECT_EQ(accessibilityBusEnabled(), true);
+    EXPECT_TRUE(ax->isTrusted());
+}
+
+// Asked every few seconds for the life of the process: answered from the launcher's change
+// signals, not a round trip each time (a stopped launcher does not delay it), and still right
+// when the switch moves.
+TEST_F(AtspiAccessibilityTest, TrustFollowsTheSwitchWithoutAskingTheLauncherEachTime) {
+    ASSERT_EQ(accessibilityBusEnabled(), true);
+    ASSERT_EQ(kill(desktop->launcherPid(), SIGSTOP), 0);
+    const auto whileStopped = accessibilityBusEnabled();
+    kill(desktop->launcherPid(), SIGCONT);
+    EXPECT_EQ(whileStopped, true);
+
+    ASSERT_TRUE(switchFromElsewhere(false));
+    EXPECT_TRUE(AtspiDesktop::waitFor([] { return accessibilityBusEnabled() == false; }, 5s));
+    EXPECT_FALSE(ax->isTrusted());
+    ASSERT_TRUE(switchFromElsewhere(true));
+    EXPECT_TRUE(AtspiDesktop::waitFor([] { return accessibilityBusEnabled() == true; }, 5s));
     EXPECT_TRUE(ax->isTrusted());
 }
 

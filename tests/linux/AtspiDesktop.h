@@ -103,6 +103,7 @@ public:
     const std::string& skipReason() const { return skipReason_; }
     const std::string& display() const { return xvfb_.name(); }
     const std::filesystem::path& home() const { return home_; }
+    pid_t launcherPid() const { return launcher_.pid; }
 
     // Starts a test application ("tralune-test-gtk" …) with its window's top-left corner at
     // (x, y) and waits for its "ready" line and paragraph rectangles. Null when it did not start.
