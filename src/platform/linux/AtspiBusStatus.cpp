@@ -70,12 +70,22 @@ public:
         {
             std::lock_guard state(stateMutex_);
             if (known_) return enabled_;
-            seen = changes_;
         }
-        // Whose signals count: only the launcher that answers for the name now.
+        // Whose signals count: only the launcher that answers for the name now. Known before the
+        // property is read, so that a change signalled meanwhile is not turned away.
         auto owner =
             callSync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                      "GetNameOwner", g_variant_new("(s)", kBusName));
+        {
+            std::lock_guard state(stateMutex_);
+            owner_.clear();
+            if (owner && g_variant_is_of_type(owner.get(), G_VARIANT_TYPE("(s)"))) {
+                const gchar* name = nullptr;
+                g_variant_get(owner.get(), "(&s)", &name);
+                owner_ = name;
+            }
+            seen = changes_;
+        }
         auto reply = callSync(bus, kBusName, kBusPath, kProperties, "Get",
                               g_variant_new("(ss)", kStatusInterface, "IsEnabled"));
         forgetIfClosed();
@@ -87,13 +97,6 @@ public:
             g_variant_unref(boxed);
         }
         std::lock_guard state(stateMutex_);
-        if (owner && g_variant_is_of_type(owner.get(), G_VARIANT_TYPE("(s)"))) {
-            const gchar* name = nullptr;
-            g_variant_get(owner.get(), "(&s)", &name);
-            owner_ = name;
-        } else {
-            owner_.clear();
-        }
         // A signal that came in meanwhile is newer than this answer.
         if (changes_ != seen) return known_ ? std::optional<bool>(enabled_) : enabled;
         if (enabled && !owner_.empty()) {
